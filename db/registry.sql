@@ -1,0 +1,49 @@
+-- Company registry FIRMA.FDB: the companies of an installation and its users.
+-- Built by zarvo-admin; the program itself never creates it.
+
+CREATE COLLATION TR_CI FOR UTF8 FROM UNICODE CASE INSENSITIVE 'LOCALE=tr';
+
+-- Both tables take their keys from this one generator.
+CREATE SEQUENCE GEN_FIRMA_TANIM_ID;
+
+CREATE TABLE FIRMA_TANIM (
+    ID            INTEGER NOT NULL,
+    FIRMA_KODU    VARCHAR(30)  COLLATE TR_CI,
+    UNVANI        VARCHAR(150) COLLATE TR_CI,
+    ADRES_1       VARCHAR(100) COLLATE TR_CI,
+    ADRES_2       VARCHAR(100) COLLATE TR_CI,
+    ILCE          VARCHAR(50)  COLLATE TR_CI,
+    IL            VARCHAR(50)  COLLATE TR_CI,
+    POSTA_KODU    VARCHAR(10)  COLLATE TR_CI,
+    TELEFON_1     VARCHAR(30)  COLLATE TR_CI,
+    TELEFON_2     VARCHAR(30)  COLLATE TR_CI,
+    FAKS          VARCHAR(30)  COLLATE TR_CI,
+    GSM           VARCHAR(30)  COLLATE TR_CI,
+    VERGI_DAIRESI VARCHAR(50)  COLLATE TR_CI,
+    VERGI_NO      VARCHAR(30)  COLLATE TR_CI,
+    WEB_ADRESI    VARCHAR(100) COLLATE TR_CI,
+    EMAIL_ADRESI  VARCHAR(100) COLLATE TR_CI,
+    OZEL_ALAN_1   VARCHAR(100) COLLATE TR_CI,
+    OZEL_ALAN_2   VARCHAR(100) COLLATE TR_CI,
+    OZEL_ALAN_3   VARCHAR(100) COLLATE TR_CI,
+    OZEL_ALAN_4   VARCHAR(100) COLLATE TR_CI,
+    NOTLAR        BLOB SUB_TYPE TEXT COLLATE TR_CI,
+    DATA_YOL      VARCHAR(100) COLLATE TR_CI,
+    CONSTRAINT PK_FIRMA_TANIM PRIMARY KEY (ID)
+);
+
+-- KULLANICI_ADI is matched exactly at login, so it keeps the binary UTF8 collation
+-- rather than the case-insensitive one. SIFRE holds an argon2id hash string
+-- ("$argon2id$..."), or a plain password written by an earlier version, which the login
+-- replaces by a hash on the first successful login.
+CREATE TABLE KULLANICI (
+    ID            INTEGER NOT NULL,
+    KULLANICI_ADI VARCHAR(50),
+    SIFRE         VARCHAR(255),
+    YONETICI      VARCHAR(5),
+    EKLE          VARCHAR(5),
+    DEGISTIR      VARCHAR(5),
+    SIL           VARCHAR(5),
+    INCELE        VARCHAR(5),
+    CONSTRAINT PK_KULLANICI PRIMARY KEY (ID)
+);

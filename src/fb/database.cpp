@@ -1,0 +1,301 @@
+#include "fb/database.h"
+
+#include <QRegularExpression>
+
+#include "fb/fb_api.h"
+#include "fb/script.h"
+#include "fb/statement.h"
+
+using namespace Firebird;
+
+namespace fb {
+namespace detail {
+
+IMaster* master() {
+    static IMaster* m = fb_get_master_interface();
+    return m;
+}
+
+IUtil* util() { return master()->getUtilInterface(); }
+
+QByteArray utf8(const QString& s) { return s.toUtf8(); }
+
+namespace {
+
+QString statusText(const IStatus* status) {
+    char buf[2048];
+    util()->formatStatus(buf, sizeof buf, const_cast<IStatus*>(status));
+    return QString::fromUtf8(buf).trimmed();
+}
+
+std::vector<long> statusCodes(const IStatus* status) {
+    std::vector<long> codes;
+    for (const ISC_STATUS* v = const_cast<IStatus*>(status)->getErrors(); *v != isc_arg_end;) {
+        const ISC_STATUS kind = *v++;
+        if (kind == isc_arg_gds) codes.push_back(static_cast<long>(*v));
+        if (kind == isc_arg_cstring) ++v;  // length, then pointer
+        ++v;
+    }
+    return codes;
+}
+
+}  // namespace
+
+DbError toDbError(const FbException& e) {
+    std::vector<long> codes = statusCodes(e.getStatus());
+    const bool heldByOtherProcess =
+        std::find(codes.begin(), codes.end(), isc_already_opened) != codes.end();
+    if (heldByOtherProcess) {
+        return DbError(QStringLiteral("Veri tabanı başka bir programda açık. Aynı şirkette birden "
+                                      "çok kullanıcı çalışacaksa veri tabanını bir Firebird "
+                                      "sunucusu üzerinden paylaşın.\n\n") +
+                           statusText(e.getStatus()),
+                       std::move(codes));
+    }
+    return DbError(statusText(e.getStatus()), std::move(codes));
+}
+
+AttachmentHandle::~AttachmentHandle() {
+    try {
+        detach();
+    } catch (...) {
+        // A failed detach at destruction has nobody to tell; the server ends the attachment.
+    }
+}
+
+void AttachmentHandle::detach() {
+    if (!att) return;
+    IAttachment* a = att;
+    att = nullptr;
+    try {
+        Status st;
+        a->detach(&st);  // releases on success
+    } catch (const FbException& e) {
+        a->release();
+        throw toDbError(e);
+    }
+}
+
+IAttachment* AttachmentHandle::get() const {
+    if (!att) throw DbError(QStringLiteral("Veri tabanı bağlantısı kapalı."));
+    return att;
+}
+
+TransactionHandle::~TransactionHandle() {
+    if (!tra) return;
+    try {
+        Status st;
+        if (attachment && attachment->att) {
+            tra->rollback(&st);  // releases on success
+        } else {
+            tra->release();  // the attachment is gone and took the transaction with it
+        }
+    } catch (const FbException&) {
+        tra->release();
+    }
+}
+
+}  // namespace detail
+
+using detail::guarded;
+using detail::Status;
+
+DbError::DbError(const QString& text, std::vector<long> codes)
+    : std::runtime_error(text.toStdString()), m_text(text), m_codes(std::move(codes)) {}
+
+bool DbError::hasCode(long code) const {
+    return std::find(m_codes.begin(), m_codes.end(), code) != m_codes.end();
+}
+
+bool DbError::isConflict() const {
+    return hasCode(isc_update_conflict) || hasCode(isc_lock_conflict) || hasCode(isc_deadlock);
+}
+
+bool namesServer(const QString& path) {
+    // "host:/path", "host/port:/path", "host:C:\path"; a bare "C:\path" is a local
+    // Windows drive, not a host.
+    static const QRegularExpression server(QStringLiteral("^[^:/\\\\]{2,}(/[^:/\\\\]+)?:"));
+    return server.match(path).hasMatch();
+}
+
+namespace {
+
+using XpbPtr = std::unique_ptr<IXpbBuilder, void (*)(IXpbBuilder*)>;
+
+XpbPtr newDpb(const ConnectParams& p) {
+    Status st;
+    XpbPtr dpb(detail::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0),
+               [](IXpbBuilder* b) { b->dispose(); });
+    if (!p.user.isEmpty()) dpb->insertString(&st, isc_dpb_user_name, p.user.toUtf8().constData());
+    if (!p.password.isEmpty())
+        dpb->insertString(&st, isc_dpb_password, p.password.toUtf8().constData());
+    dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+    return dpb;
+}
+
+}  // namespace
+
+Database::Database() = default;
+Database::~Database() = default;
+Database::Database(Database&&) noexcept = default;
+Database& Database::operator=(Database&&) noexcept = default;
+Database::Database(std::shared_ptr<detail::AttachmentHandle> handle)
+    : m_handle(std::move(handle)) {}
+
+Database Database::attach(const ConnectParams& params) {
+    return guarded([&] {
+        Status st;
+        XpbPtr dpb = newDpb(params);
+        IProvider* prov = detail::master()->getDispatcher();
+        auto h = std::make_shared<detail::AttachmentHandle>();
+        h->path = params.path;
+        try {
+            h->att = prov->attachDatabase(&st, params.path.toUtf8().constData(),
+                                          dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        } catch (...) {
+            prov->release();
+            throw;
+        }
+        prov->release();
+        return Database(std::move(h));
+    });
+}
+
+Database Database::create(const ConnectParams& params, bool forcedWrites) {
+    return guarded([&] {
+        Status st;
+        XpbPtr dpb = newDpb(params);
+        dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+        dpb->insertString(&st, isc_dpb_set_db_charset, "UTF8");
+        dpb->insertInt(&st, isc_dpb_page_size, 16384);
+        dpb->insertInt(&st, isc_dpb_force_write, forcedWrites ? 1 : 0);
+        IProvider* prov = detail::master()->getDispatcher();
+        auto h = std::make_shared<detail::AttachmentHandle>();
+        h->path = params.path;
+        try {
+            h->att = prov->createDatabase(&st, params.path.toUtf8().constData(),
+                                          dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        } catch (...) {
+            prov->release();
+            throw;
+        }
+        prov->release();
+        return Database(std::move(h));
+    });
+}
+
+void Database::setForcedWrites(const ConnectParams& params, bool on) {
+    guarded([&] {
+        Status st;
+        XpbPtr dpb = newDpb(params);
+        dpb->insertInt(&st, isc_dpb_force_write, on ? 1 : 0);
+        IProvider* prov = detail::master()->getDispatcher();
+        IAttachment* att = nullptr;
+        try {
+            att = prov->attachDatabase(&st, params.path.toUtf8().constData(),
+                                       dpb->getBufferLength(&st), dpb->getBuffer(&st));
+            att->detach(&st);
+        } catch (...) {
+            if (att) att->release();
+            prov->release();
+            throw;
+        }
+        prov->release();
+    });
+}
+
+bool Database::isOpen() const { return m_handle && m_handle->att; }
+
+QString Database::path() const { return m_handle ? m_handle->path : QString(); }
+
+void Database::close() {
+    if (m_handle) m_handle->detach();
+}
+
+void Database::executeScript(const QString& script) { runScript(*this, script); }
+
+// --- Transaction ---
+
+Transaction::Transaction(Database& db, TransactionOptions options)
+    : m_attachment(db.m_handle), m_options(options) {
+    if (!m_attachment) throw DbError(QStringLiteral("Veri tabanı bağlantısı kapalı."));
+}
+
+Transaction::~Transaction() = default;
+
+void Transaction::start() {
+    if (isActive()) return;
+    guarded([&] {
+        Status st;
+        std::vector<unsigned char> tpb{isc_tpb_version3};
+        tpb.push_back(m_options.readOnly ? isc_tpb_read : isc_tpb_write);
+        if (m_options.snapshot) {
+            tpb.push_back(isc_tpb_concurrency);
+        } else {
+            tpb.push_back(isc_tpb_read_committed);
+            tpb.push_back(isc_tpb_rec_version);
+        }
+        tpb.push_back(m_options.wait ? isc_tpb_wait : isc_tpb_nowait);
+        auto h = std::make_unique<detail::TransactionHandle>();
+        h->attachment = m_attachment;
+        h->tra = m_attachment->get()->startTransaction(&st, static_cast<unsigned>(tpb.size()),
+                                                       tpb.data());
+        m_handle = std::move(h);
+    });
+}
+
+bool Transaction::isActive() const { return m_handle && m_handle->tra && m_attachment->att; }
+
+detail::TransactionHandle& Transaction::handle() {
+    start();
+    return *m_handle;
+}
+
+void Transaction::commit() {
+    if (!isActive()) return;
+    guarded([&] {
+        Status st;
+        m_handle->tra->commit(&st);  // releases on success
+        m_handle->tra = nullptr;
+    });
+    m_handle.reset();
+}
+
+void Transaction::rollback() {
+    if (!isActive()) return;
+    guarded([&] {
+        Status st;
+        m_handle->tra->rollback(&st);
+        m_handle->tra = nullptr;
+    });
+    m_handle.reset();
+}
+
+void Transaction::commitRetaining() {
+    start();
+    guarded([&] {
+        Status st;
+        m_handle->tra->commitRetaining(&st);
+    });
+}
+
+void Transaction::rollbackRetaining() {
+    start();
+    guarded([&] {
+        Status st;
+        m_handle->tra->rollbackRetaining(&st);
+    });
+}
+
+qint64 nextValue(Transaction& tr, const QString& generator) {
+    // A generator's name cannot be a parameter: accept plain identifiers only, so the name
+    // can never change what the statement does.
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
+    if (!identifier.match(generator).hasMatch())
+        throw DbError(QStringLiteral("Geçersiz sayaç adı: %1").arg(generator));
+    const Value v = Statement::scalar(
+        tr, QStringLiteral("SELECT NEXT VALUE FOR %1 FROM RDB$DATABASE").arg(generator.toUpper()));
+    return v.toLongLong();
+}
+
+}  // namespace fb

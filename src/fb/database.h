@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "fb/error.h"
+
+namespace fb {
+
+namespace detail {
+struct AttachmentHandle;
+struct TransactionHandle;
+}  // namespace detail
+
+// Where and as whom to connect. A path that names no host ("/data/FIRMA.FDB") opens the
+// file with the embedded engine in this process; "host:/path" and "host/port:/path" go
+// through a Firebird server. The embedded engine checks no password.
+struct ConnectParams {
+    QString path;
+    QString user;
+    QString password;
+};
+
+// True when the path is served by a Firebird server rather than the embedded engine.
+bool namesServer(const QString& path);
+
+class Transaction;
+
+// One attachment to a database. Movable, not copyable; closing or destroying it ends the
+// attachment (transactions still open on it are rolled back by the server).
+class Database {
+public:
+    Database();
+    ~Database();
+    Database(Database&&) noexcept;
+    Database& operator=(Database&&) noexcept;
+
+    static Database attach(const ConnectParams& params);
+    // Creates an empty database (dialect 3, default character set UTF8). forcedWrites
+    // chooses whether each commit waits for the disk; scripts that build a schema can run
+    // faster without and switch it on afterwards with setForcedWrites().
+    static Database create(const ConnectParams& params, bool forcedWrites = true);
+
+    bool isOpen() const;
+    QString path() const;
+    void close();
+
+    // Runs an SQL script: statements end with the current terminator (';' until a
+    // "SET TERM" changes it); comments are skipped; "SET SQL DIALECT", "SET NAMES" and
+    // "SET AUTODDL" lines are ignored; "COMMIT" commits. Each statement is committed on its
+    // own, as schema scripts need.
+    void executeScript(const QString& script);
+
+    // Switches synchronous writes on or off; needs the database to be otherwise unused.
+    static void setForcedWrites(const ConnectParams& params, bool on);
+
+    const std::shared_ptr<detail::AttachmentHandle>& handle() const { return m_handle; }
+
+private:
+    explicit Database(std::shared_ptr<detail::AttachmentHandle> handle);
+    std::shared_ptr<detail::AttachmentHandle> m_handle;
+    friend class Transaction;
+};
+
+// Isolation and wait options. Every transaction of the program is read committed with
+// record versions, read-write and no wait; the others are for tools and tests.
+struct TransactionOptions {
+    bool readOnly = false;
+    bool wait = false;
+    bool snapshot = false;
+};
+
+// A transaction on one attachment. It starts on first use (or start()) and, after commit or
+// rollback, the next use starts a new one; the retaining forms keep it running with its
+// cursors. Destroying it rolls back what is still open: an open transaction never leaks.
+class Transaction {
+public:
+    explicit Transaction(Database& db, TransactionOptions options = {});
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void start();
+    bool isActive() const;
+    void commit();
+    void rollback();
+    void commitRetaining();
+    void rollbackRetaining();
+
+    // The running transaction, started when none is running.
+    detail::TransactionHandle& handle();
+    const std::shared_ptr<detail::AttachmentHandle>& attachment() const { return m_attachment; }
+
+private:
+    std::shared_ptr<detail::AttachmentHandle> m_attachment;
+    TransactionOptions m_options;
+    std::unique_ptr<detail::TransactionHandle> m_handle;
+};
+
+// The next value of a generator, taken in its own statement on the given transaction.
+qint64 nextValue(Transaction& tr, const QString& generator);
+
+}  // namespace fb

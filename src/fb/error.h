@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+#include <vector>
+
+namespace fb {
+
+// An error from the database or from this layer. text() is what the user is shown: the
+// server's own message text where there is one.
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString& text, std::vector<long> codes = {});
+
+    const QString& text() const { return m_text; }
+    // Firebird's error codes (isc_*) in the order the server reported them; empty for
+    // errors raised by this layer itself.
+    const std::vector<long>& codes() const { return m_codes; }
+    bool hasCode(long code) const;
+
+    // Another transaction holds the row or the table (update conflict, lock conflict,
+    // deadlock): the caller may retry or tell the user.
+    bool isConflict() const;
+
+private:
+    QString m_text;
+    std::vector<long> m_codes;
+};
+
+}  // namespace fb
