@@ -8,7 +8,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh"
+"$root/scripts/build.sh" zarvo-stok zarvo-admin
 build="${ZARVO_BUILD_DIR:-$root/build}"
 demo="${ZARVO_DEMO_DIR:-$root/demo}"
 

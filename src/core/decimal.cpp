@@ -108,7 +108,14 @@ Decimal Decimal::operator+(const Decimal& other) const {
     return Decimal(narrow(a + b), s);
 }
 
-Decimal Decimal::operator-(const Decimal& other) const { return *this + (-other); }
+// Not *this + (-other): negating the most negative mantissa overflows even where the
+// difference fits (-1 - min is max).
+Decimal Decimal::operator-(const Decimal& other) const {
+    const int s = std::max(m_scale, other.m_scale);
+    const Wide a = Wide(m_mantissa) * pow10(s - m_scale);
+    const Wide b = Wide(other.m_mantissa) * pow10(s - other.m_scale);
+    return Decimal(narrow(a - b), s);
+}
 
 Decimal Decimal::operator-() const {
     if (m_mantissa == std::numeric_limits<std::int64_t>::min())

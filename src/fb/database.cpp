@@ -16,9 +16,13 @@ IMaster* master() {
     return m;
 }
 
-IUtil* util() { return master()->getUtilInterface(); }
+IUtil* util() {
+    return master()->getUtilInterface();
+}
 
-QByteArray utf8(const QString& s) { return s.toUtf8(); }
+QByteArray utf8(const QString& s) {
+    return s.toUtf8();
+}
 
 namespace {
 
@@ -111,13 +115,6 @@ bool DbError::isConflict() const {
     return hasCode(isc_update_conflict) || hasCode(isc_lock_conflict) || hasCode(isc_deadlock);
 }
 
-bool namesServer(const QString& path) {
-    // "host:/path", "host/port:/path", "host:C:\path"; a bare "C:\path" is a local
-    // Windows drive, not a host.
-    static const QRegularExpression server(QStringLiteral("^[^:/\\\\]{2,}(/[^:/\\\\]+)?:"));
-    return server.match(path).hasMatch();
-}
-
 namespace {
 
 using XpbPtr = std::unique_ptr<IXpbBuilder, void (*)(IXpbBuilder*)>;
@@ -204,15 +201,21 @@ void Database::setForcedWrites(const ConnectParams& params, bool on) {
     });
 }
 
-bool Database::isOpen() const { return m_handle && m_handle->att; }
+bool Database::isOpen() const {
+    return m_handle && m_handle->att;
+}
 
-QString Database::path() const { return m_handle ? m_handle->path : QString(); }
+QString Database::path() const {
+    return m_handle ? m_handle->path : QString();
+}
 
 void Database::close() {
     if (m_handle) m_handle->detach();
 }
 
-void Database::executeScript(const QString& script) { runScript(*this, script); }
+void Database::executeScript(const QString& script) {
+    runScript(*this, script);
+}
 
 // --- Transaction ---
 
@@ -244,7 +247,9 @@ void Transaction::start() {
     });
 }
 
-bool Transaction::isActive() const { return m_handle && m_handle->tra && m_attachment->att; }
+bool Transaction::isActive() const {
+    return m_handle && m_handle->tra && m_attachment->att;
+}
 
 detail::TransactionHandle& Transaction::handle() {
     start();

@@ -21,15 +21,12 @@ struct ConnectParams {
     QString password;
 };
 
-// True when the path is served by a Firebird server rather than the embedded engine.
-bool namesServer(const QString& path);
-
 class Transaction;
 
 // One attachment to a database. Movable, not copyable; closing or destroying it ends the
 // attachment (transactions still open on it are rolled back by the server).
 class Database {
-public:
+  public:
     Database();
     ~Database();
     Database(Database&&) noexcept;
@@ -56,7 +53,7 @@ public:
 
     const std::shared_ptr<detail::AttachmentHandle>& handle() const { return m_handle; }
 
-private:
+  private:
     explicit Database(std::shared_ptr<detail::AttachmentHandle> handle);
     std::shared_ptr<detail::AttachmentHandle> m_handle;
     friend class Transaction;
@@ -74,7 +71,7 @@ struct TransactionOptions {
 // rollback, the next use starts a new one; the retaining forms keep it running with its
 // cursors. Destroying it rolls back what is still open: an open transaction never leaks.
 class Transaction {
-public:
+  public:
     explicit Transaction(Database& db, TransactionOptions options = {});
     ~Transaction();
     Transaction(const Transaction&) = delete;
@@ -91,7 +88,7 @@ public:
     detail::TransactionHandle& handle();
     const std::shared_ptr<detail::AttachmentHandle>& attachment() const { return m_attachment; }
 
-private:
+  private:
     std::shared_ptr<detail::AttachmentHandle> m_attachment;
     TransactionOptions m_options;
     std::unique_ptr<detail::TransactionHandle> m_handle;

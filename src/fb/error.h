@@ -9,7 +9,7 @@ namespace fb {
 // An error from the database or from this layer. text() is what the user is shown: the
 // server's own message text where there is one.
 class DbError : public std::runtime_error {
-public:
+  public:
     explicit DbError(const QString& text, std::vector<long> codes = {});
 
     const QString& text() const { return m_text; }
@@ -22,7 +22,7 @@ public:
     // deadlock): the caller may retry or tell the user.
     bool isConflict() const;
 
-private:
+  private:
     QString m_text;
     std::vector<long> m_codes;
 };

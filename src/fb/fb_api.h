@@ -17,7 +17,7 @@ Firebird::IUtil* util();
 // A status wrapper that turns every error of the client library into an exception; the
 // catch sites convert it to DbError with toDbError().
 class Status : public Firebird::ThrowStatusWrapper {
-public:
+  public:
     Status() : Firebird::ThrowStatusWrapper(master()->getStatus()) {}
     ~Status() { dispose(); }
 };

@@ -30,9 +30,8 @@ QString leadingCode(const QString& s) {
 }
 
 bool isClientSetting(const QString& code) {
-    static const QRegularExpression re(
-        QStringLiteral("^SET\\s+(SQL\\s+DIALECT|NAMES|AUTODDL)\\b"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(QStringLiteral("^SET\\s+(SQL\\s+DIALECT|NAMES|AUTODDL)\\b"),
+                                       QRegularExpression::CaseInsensitiveOption);
     return re.match(code).hasMatch();
 }
 
@@ -117,15 +116,14 @@ void runScript(Database& db, const QString& script) {
             detail::guarded([&] {
                 detail::Status st;
                 const QByteArray text = s.sql.toUtf8();
-                db.handle()->get()->execute(&st, tr.handle().tra, 0, text.constData(), 3,
-                                            nullptr, nullptr, nullptr, nullptr);
+                db.handle()->get()->execute(&st, tr.handle().tra, 0, text.constData(), 3, nullptr,
+                                            nullptr, nullptr, nullptr);
             });
             tr.commit();
         } catch (const DbError& e) {
-            throw DbError(QStringLiteral("Betik satır %1: %2\n%3")
-                              .arg(s.line)
-                              .arg(e.text(), s.sql.left(200)),
-                          e.codes());
+            throw DbError(
+                QStringLiteral("Betik satır %1: %2\n%3").arg(s.line).arg(e.text(), s.sql.left(200)),
+                e.codes());
         }
     }
 }

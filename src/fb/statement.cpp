@@ -19,8 +19,12 @@ constexpr unsigned kCharsetOctets = 1;
 constexpr unsigned kCharsetUtf8 = 4;
 constexpr unsigned kMaxVarcharBytes = 32765;
 
-bool isNameStart(QChar c) { return c.isLetter() || c == u'_'; }
-bool isNamePart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
+bool isNameStart(QChar c) {
+    return c.isLetter() || c == u'_';
+}
+bool isNamePart(QChar c) {
+    return c.isLetterOrNumber() || c == u'_' || c == u'$';
+}
 
 template <typename T>
 T readAs(const unsigned char* p) {
@@ -260,8 +264,8 @@ Value decodeColumn(const Column& c, const unsigned char* buf, detail::Attachment
             detail::util()->decodeDate(ts.timestamp_date, &y, &m, &d);
             detail::util()->decodeTime(ts.timestamp_time, &h, &mi, &s, &f);
             // Wall-clock values: carried as UTC so that no time-zone rule can shift them.
-            return QDateTime(QDate(int(y), int(m), int(d)), QTime(int(h), int(mi), int(s), int(f / 10)),
-                             Qt::UTC);
+            return QDateTime(QDate(int(y), int(m), int(d)),
+                             QTime(int(h), int(mi), int(s), int(f / 10)), Qt::UTC);
         }
         case SQL_BLOB: {
             const QByteArray data = readBlob(att, tra, readAs<ISC_QUAD>(p));
@@ -269,7 +273,8 @@ Value decodeColumn(const Column& c, const unsigned char* buf, detail::Attachment
             return data;
         }
         default:
-            throw DbError(QStringLiteral("Desteklenmeyen sütun türü (%1): %2").arg(c.type).arg(c.name));
+            throw DbError(
+                QStringLiteral("Desteklenmeyen sütun türü (%1): %2").arg(c.type).arg(c.name));
     }
 }
 
@@ -337,8 +342,8 @@ void describeInput(IMetadataBuilder* b, unsigned i, const Column& declared, cons
     }
 }
 
-void encodeInput(const Column& c, unsigned char* buf, const Value& v,
-                 detail::AttachmentHandle& att, ITransaction* tra) {
+void encodeInput(const Column& c, unsigned char* buf, const Value& v, detail::AttachmentHandle& att,
+                 ITransaction* tra) {
     if (isNull(v)) {
         writeAs<short>(buf + c.nullOffset, -1);
         return;
@@ -372,8 +377,8 @@ void encodeInput(const Column& c, unsigned char* buf, const Value& v,
         }
         case SQL_TYPE_TIME: {
             const QTime t = v.toTime();
-            writeAs<ISC_TIME>(p, detail::util()->encodeTime(t.hour(), t.minute(), t.second(),
-                                                            t.msec() * 10));
+            writeAs<ISC_TIME>(
+                p, detail::util()->encodeTime(t.hour(), t.minute(), t.second(), t.msec() * 10));
             return;
         }
         case SQL_TIMESTAMP: {
@@ -447,8 +452,7 @@ void Statement::clearBindings() {
 }
 
 bool Statement::isSelect() const {
-    return m_h->type == isc_info_sql_stmt_select ||
-           m_h->type == isc_info_sql_stmt_select_for_upd;
+    return m_h->type == isc_info_sql_stmt_select || m_h->type == isc_info_sql_stmt_select_for_upd;
 }
 
 void Statement::execute() {
@@ -481,8 +485,8 @@ void Statement::execute() {
         m_h->hasRow = false;
         m_h->decoded.assign(m_h->columns.size(), std::nullopt);
         if (isSelect()) {
-            m_h->cursor = m_h->stmt->openCursor(&st, tra, meta.get(), inBuf.data(),
-                                                m_h->outMeta.get(), 0);
+            m_h->cursor =
+                m_h->stmt->openCursor(&st, tra, meta.get(), inBuf.data(), m_h->outMeta.get(), 0);
         } else {
             m_h->stmt->execute(&st, tra, meta.get(), inBuf.data(), m_h->outMeta.get(),
                                m_h->outBuf.data());
@@ -521,9 +525,13 @@ void Statement::closeCursor() {
     });
 }
 
-int Statement::columnCount() const { return int(m_h->columns.size()); }
+int Statement::columnCount() const {
+    return int(m_h->columns.size());
+}
 
-QString Statement::columnName(int index) const { return m_h->columns.at(size_t(index)).name; }
+QString Statement::columnName(int index) const {
+    return m_h->columns.at(size_t(index)).name;
+}
 
 int Statement::columnIndex(const QString& name) const {
     for (size_t i = 0; i < m_h->columns.size(); ++i)

@@ -21,7 +21,7 @@ struct StatementHandle;
 //
 // Text inside quotes and comments is left alone, so ':' there is not a parameter.
 class Statement {
-public:
+  public:
     Statement(Transaction& tr, const QString& sql);
     ~Statement();
     Statement(const Statement&) = delete;
@@ -59,7 +59,7 @@ public:
     static void run(Transaction& tr, const QString& sql,
                     const std::vector<std::pair<QString, Value>>& params = {});
 
-private:
+  private:
     Transaction& m_tr;
     QString m_sql;
     QStringList m_paramNames;

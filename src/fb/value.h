@@ -15,7 +15,11 @@ namespace fb {
 // text) or an invalid QVariant for NULL.
 using Value = QVariant;
 
-inline Value null() { return QVariant(); }
-inline bool isNull(const Value& v) { return !v.isValid() || v.isNull(); }
+inline Value null() {
+    return QVariant();
+}
+inline bool isNull(const Value& v) {
+    return !v.isValid() || v.isNull();
+}
 
 }  // namespace fb

@@ -16,7 +16,7 @@ using testsupport::EmptyDatabase;
 namespace {
 
 class FbTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         m_db.db().executeScript(QStringLiteral(
             "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(40), "
@@ -90,9 +90,9 @@ TEST_F(FbTest, DestroyingATransactionRollsItBack) {
 TEST_F(FbTest, NamedParametersIgnoreCaseAndMayRepeat) {
     Transaction tr(db());
     insert(tr, 7, QStringLiteral("yedi"));
-    Statement s(tr, QStringLiteral(
-                        "SELECT AD, ':NOT_A_PARAM' AS Q FROM T /* :neither */ WHERE ID = :Id "
-                        "AND (ID = :ID OR :id IS NULL) -- :nor\n AND AD = :ad"));
+    Statement s(
+        tr, QStringLiteral("SELECT AD, ':NOT_A_PARAM' AS Q FROM T /* :neither */ WHERE ID = :Id "
+                           "AND (ID = :ID OR :id IS NULL) -- :nor\n AND AD = :ad"));
     EXPECT_EQ(s.parameterNames(), (QStringList{QStringLiteral("ID"), QStringLiteral("AD")}));
     s.set(QStringLiteral("id"), 7);
     s.set(QStringLiteral("AD"), QStringLiteral("yedi"));
@@ -122,7 +122,8 @@ TEST_F(FbTest, UnknownOrUnboundParametersFailAtOnce) {
 }
 
 TEST_F(FbTest, DecimalsAreExactAtScaleSixAndAtTheRangeLimits) {
-    const QStringList values = {QStringLiteral("0.000001"), QStringLiteral("-0.000001"),
+    const QStringList values = {QStringLiteral("0.000001"),
+                                QStringLiteral("-0.000001"),
                                 QStringLiteral("1234567.123456"),
                                 QStringLiteral("9223372036854.775807"),
                                 QStringLiteral("-9223372036854.775808"),
@@ -131,8 +132,9 @@ TEST_F(FbTest, DecimalsAreExactAtScaleSixAndAtTheRangeLimits) {
     int id = 0;
     for (const QString& text : values) {
         const Decimal d = *Decimal::parse(text);
-        Statement::run(tr, QStringLiteral("INSERT INTO T (ID, PARA) VALUES (:ID, :P)"),
-                       {{QStringLiteral("ID"), ++id}, {QStringLiteral("P"), QVariant::fromValue(d)}});
+        Statement::run(
+            tr, QStringLiteral("INSERT INTO T (ID, PARA) VALUES (:ID, :P)"),
+            {{QStringLiteral("ID"), ++id}, {QStringLiteral("P"), QVariant::fromValue(d)}});
         const fb::Value back = Statement::scalar(
             tr, QStringLiteral("SELECT PARA FROM T WHERE ID = :ID"), {{QStringLiteral("ID"), id}});
         ASSERT_EQ(back.userType(), qMetaTypeId<Decimal>());
@@ -246,7 +248,8 @@ TEST(FbAttach, DatabaseHeldByAnotherProcessGetsAClearMessage) {
     held.db().close();
 
     QProcess other;
-    other.start(isql, {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), path});
+    other.start(isql,
+                {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), path});
     ASSERT_TRUE(other.waitForStarted());
     other.write("SELECT 'ACIK' FROM RDB$DATABASE;\n");
     // Wait until the other process has the database open.
@@ -265,15 +268,6 @@ TEST(FbAttach, DatabaseHeldByAnotherProcessGetsAClearMessage) {
     other.waitForFinished(10000);
     // Once the other process is gone, the file opens.
     EXPECT_NO_THROW(fb::Database::attach(testsupport::embedded(path)));
-}
-
-TEST(FbPath, ServerPathsAreRecognised) {
-    EXPECT_TRUE(fb::namesServer(QStringLiteral("sunucu:/veri/FIRMA.FDB")));
-    EXPECT_TRUE(fb::namesServer(QStringLiteral("sunucu/3051:/veri/FIRMA.FDB")));
-    EXPECT_TRUE(fb::namesServer(QStringLiteral("192.168.1.5:C:\\Veri\\FIRMA.FDB")));
-    EXPECT_FALSE(fb::namesServer(QStringLiteral("/veri/FIRMA.FDB")));
-    EXPECT_FALSE(fb::namesServer(QStringLiteral("C:\\Veri\\FIRMA.FDB")));
-    EXPECT_FALSE(fb::namesServer(QStringLiteral("Veri/FIRMA.FDB")));
 }
 
 }  // namespace

@@ -8,15 +8,15 @@
 namespace {
 
 TEST(Script, SplitsOnTheCurrentTerminatorOnly) {
-    const auto parts = fb::splitScript(QStringLiteral(
-        "SET SQL DIALECT 3;\n"
-        "-- a comment; with a semicolon\n"
-        "CREATE TABLE A (X VARCHAR(5) DEFAULT ';');\n"
-        "/* block; comment */\n"
-        "SET TERM ^ ;\n"
-        "CREATE TRIGGER T FOR A BEFORE INSERT AS\nBEGIN\n  NEW.X = 'a;b';\nEND^\n"
-        "SET TERM ; ^\n"
-        "INSERT INTO A VALUES ('x');"));
+    const auto parts = fb::splitScript(
+        QStringLiteral("SET SQL DIALECT 3;\n"
+                       "-- a comment; with a semicolon\n"
+                       "CREATE TABLE A (X VARCHAR(5) DEFAULT ';');\n"
+                       "/* block; comment */\n"
+                       "SET TERM ^ ;\n"
+                       "CREATE TRIGGER T FOR A BEFORE INSERT AS\nBEGIN\n  NEW.X = 'a;b';\nEND^\n"
+                       "SET TERM ; ^\n"
+                       "INSERT INTO A VALUES ('x');"));
     ASSERT_EQ(parts.size(), 3u);
     EXPECT_TRUE(parts[0].sql.contains(QStringLiteral("CREATE TABLE A")));
     EXPECT_EQ(parts[0].line, 2);  // the statement starts with its leading comment

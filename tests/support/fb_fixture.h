@@ -18,13 +18,13 @@ void createFromScript(const QString& path, const QString& scriptName);
 
 // A fresh empty database in a temporary folder.
 class EmptyDatabase {
-public:
+  public:
     EmptyDatabase();
     QString path() const { return m_path; }
     fb::ConnectParams params() const { return embedded(m_path); }
     fb::Database& db() { return m_db; }
 
-private:
+  private:
     TempDir m_dir;
     QString m_path;
     fb::Database m_db;

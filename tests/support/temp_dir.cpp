@@ -9,8 +9,12 @@ TempDir::TempDir() : m_dir(QDir::tempPath() + QStringLiteral("/zarvo-test-XXXXXX
     if (!m_dir.isValid()) throw std::runtime_error("cannot create a temporary folder");
 }
 
-QString sourceDir() { return QStringLiteral(ZARVO_SOURCE_DIR); }
+QString sourceDir() {
+    return QStringLiteral(ZARVO_SOURCE_DIR);
+}
 
-QString sqlScript(const QString& name) { return sourceDir() + QStringLiteral("/db/") + name; }
+QString sqlScript(const QString& name) {
+    return sourceDir() + QStringLiteral("/db/") + name;
+}
 
 }  // namespace testsupport

@@ -7,12 +7,12 @@ namespace testsupport {
 
 // A temporary folder removed with the object; its path never ends with a separator.
 class TempDir {
-public:
+  public:
     TempDir();
     QString path() const { return m_dir.path(); }
     QString file(const QString& relative) const { return m_dir.filePath(relative); }
 
-private:
+  private:
     QTemporaryDir m_dir;
 };
 

@@ -1,0 +1,1 @@
+-- Checks of the derived values of a company database.

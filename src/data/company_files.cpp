@@ -1,0 +1,55 @@
+#include "data/company_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/paths.h"
+#include "data/schema.h"
+
+namespace data {
+
+QString newCompanyDatabaseName(const QDateTime& now,
+                               const std::function<bool(const QString&)>& taken) {
+    const QString base = now.toString(QStringLiteral("yyyy_HH_mm_ss"));
+    QString name = base;
+    for (int n = 2; taken(name); ++n) name = base + QStringLiteral("_%1").arg(n);
+    return name;
+}
+
+bool companyDatabaseExists(const QString& databaseFolder, const QString& baseName) {
+    if (core::isServerPath(databaseFolder)) return false;
+    return QFileInfo::exists(core::companyDatabasePath(databaseFolder, baseName));
+}
+
+void createCompanyDatabase(const QString& databaseFolder, const QString& baseName,
+                           const fb::ConnectParams& serverParams) {
+    const QString target = databaseFolder + QStringLiteral("/") + baseName + QStringLiteral(".FDB");
+    if (core::isServerPath(databaseFolder)) {
+        fb::ConnectParams p = serverParams;
+        p.path = target;
+        createDatabase(p, Schema::Company);
+        return;
+    }
+    const QString templ = core::templatePath(databaseFolder);
+    if (!QFileInfo::exists(templ))
+        throw fb::DbError(QStringLiteral("Boş veri tabanı şablonu bulunamadı: %1").arg(templ));
+    if (companyDatabaseExists(databaseFolder, baseName))
+        throw fb::DbError(QStringLiteral("Bu adla bir veri tabanı zaten var: %1").arg(target));
+    // Copy under a temporary name and rename, so a failed copy never leaves a half file
+    // under the company's name.
+    const QString partial = target + QStringLiteral(".part");
+    QFile::remove(partial);
+    if (!QFile::copy(templ, partial)) {
+        QFile::remove(partial);
+        throw fb::DbError(QStringLiteral("Veri tabanı dosyası oluşturulamadı: %1").arg(target));
+    }
+    QFile::setPermissions(
+        partial, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+    if (!QFile::rename(partial, target)) {
+        QFile::remove(partial);
+        throw fb::DbError(QStringLiteral("Veri tabanı dosyası oluşturulamadı: %1").arg(target));
+    }
+}
+
+}  // namespace data

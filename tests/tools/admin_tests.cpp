@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+
+#include "core/inifile.h"
+#include "data/password.h"
+#include "fb/statement.h"
+#include "support/fb_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct AdminRun {
+    int status;
+    QString out;
+    QString err;
+};
+
+// Runs the real zarvo-admin with a password in its environment and no terminal.
+AdminRun admin(const QStringList& args, const QString& password = QStringLiteral("Ç0k-gizli")) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("ZARVO_ADMIN_PASSWORD"));
+    if (!password.isEmpty()) env.insert(QStringLiteral("ZARVO_ADMIN_PASSWORD"), password);
+    p.setProcessEnvironment(env);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(QStringLiteral(ZARVO_ADMIN_EXE), args);
+    p.waitForFinished(120000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QList<QStringList> rows(const QString& dbPath, const QString& sql) {
+    fb::Database db = fb::Database::attach(testsupport::embedded(dbPath));
+    fb::Transaction tr(db);
+    fb::Statement s(tr, sql);
+    s.execute();
+    QList<QStringList> out;
+    while (s.next()) {
+        QStringList row;
+        for (int i = 0; i < s.columnCount(); ++i) row << s.value(i).toString();
+        out << row;
+    }
+    return out;
+}
+
+TEST(Admin, InitLaysOutACompleteDemoInstallation) {
+    testsupport::TempDir tmp;
+    const QString dir = tmp.file(QStringLiteral("kurulum"));
+    const AdminRun r = admin({QStringLiteral("init"), dir, QStringLiteral("--demo")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+
+    for (const char* sub : {"Ayarlar", "Rapor/Cari", "Rapor/Stok", "Veri/Bos_Data"})
+        EXPECT_TRUE(QDir(dir + QLatin1Char('/') + QLatin1String(sub)).exists()) << sub;
+    const QString dbFolder =
+        core::IniFile::read(dir + QStringLiteral("/Ayarlar/Db_Ayar.ini"), QStringLiteral("db_yol"),
+                            QStringLiteral("veri tabani yol"));
+    EXPECT_EQ(dbFolder, QDir(dir).absolutePath() + QStringLiteral("/Veri"));
+    EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/Ayarlar/OzelAlanlar.ini")));
+    EXPECT_TRUE(QFile::exists(dbFolder + QStringLiteral("/Bos_Data/DATA.FDB")));
+
+    const auto users = rows(dbFolder + QStringLiteral("/FIRMA.FDB"),
+                            QStringLiteral("SELECT KULLANICI_ADI, SIFRE, YONETICI FROM KULLANICI"));
+    ASSERT_EQ(users.size(), 1);
+    EXPECT_EQ(users[0][0], QStringLiteral("YONETICI"));
+    EXPECT_TRUE(data::isPasswordHash(users[0][1]));
+    EXPECT_TRUE(data::verifyPassword(users[0][1], QStringLiteral("Ç0k-gizli")));
+    EXPECT_EQ(users[0][2], QStringLiteral("True"));
+
+    const auto companies = rows(dbFolder + QStringLiteral("/FIRMA.FDB"),
+                                QStringLiteral("SELECT FIRMA_KODU, DATA_YOL FROM FIRMA_TANIM"));
+    ASSERT_EQ(companies.size(), 1);
+    EXPECT_EQ(companies[0][0], QStringLiteral("DEMO"));
+    EXPECT_TRUE(
+        QFile::exists(dbFolder + QLatin1Char('/') + companies[0][1] + QStringLiteral(".FDB")));
+
+    // A second init into the same folder is refused and changes nothing.
+    const AdminRun again = admin({QStringLiteral("init"), dir});
+    EXPECT_NE(again.status, 0);
+    EXPECT_TRUE(again.err.contains(QStringLiteral("zaten bir kurulum var")))
+        << again.err.toStdString();
+}
+
+TEST(Admin, CompaniesAndUsersAreAdded) {
+    testsupport::TempDir tmp;
+    const QString dir = tmp.file(QStringLiteral("k"));
+    ASSERT_EQ(admin({QStringLiteral("init"), dir, QStringLiteral("--admin-user"),
+                     QStringLiteral("ahmet")})
+                  .status,
+              0);
+    const QStringList dirArg{QStringLiteral("--dir"), dir};
+
+    // Two companies in the same second still get databases of their own.
+    ASSERT_EQ(admin(QStringList{QStringLiteral("company"), QStringLiteral("add"),
+                                QStringLiteral("A1"), QStringLiteral("Birinci Şirket")} +
+                    dirArg)
+                  .status,
+              0);
+    ASSERT_EQ(admin(QStringList{QStringLiteral("company"), QStringLiteral("add"),
+                                QStringLiteral("A2"), QStringLiteral("İkinci Şirket")} +
+                    dirArg)
+                  .status,
+              0);
+    const QString registry = dir + QStringLiteral("/Veri/FIRMA.FDB");
+    const auto companies =
+        rows(registry,
+             QStringLiteral("SELECT FIRMA_KODU, UNVANI, DATA_YOL FROM FIRMA_TANIM ORDER BY ID"));
+    ASSERT_EQ(companies.size(), 2);
+    EXPECT_EQ(companies[1][1], QStringLiteral("İkinci Şirket"));
+    EXPECT_NE(companies[0][2], companies[1][2]);
+    EXPECT_TRUE(companies[0][2].contains(
+        QRegularExpression(QStringLiteral("^\\d{4}_\\d\\d_\\d\\d_\\d\\d(_\\d+)?$"))));
+
+    ASSERT_EQ(
+        admin(QStringList{QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("ayşe")} +
+                  dirArg,
+              QStringLiteral("parola"))
+            .status,
+        0);
+    const AdminRun dup =
+        admin(QStringList{QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("ayşe")} +
+              dirArg);
+    EXPECT_NE(dup.status, 0);
+    const auto users =
+        rows(registry,
+             QStringLiteral("SELECT KULLANICI_ADI, YONETICI, SIFRE FROM KULLANICI ORDER BY ID"));
+    ASSERT_EQ(users.size(), 2);
+    EXPECT_EQ(users[0][0], QStringLiteral("ahmet"));
+    EXPECT_EQ(users[1][1], QStringLiteral("False"));
+    EXPECT_TRUE(data::verifyPassword(users[1][2], QStringLiteral("parola")));
+
+    const AdminRun check = admin(QStringList{QStringLiteral("check")} + dirArg);
+    EXPECT_EQ(check.status, 0) << check.out.toStdString() << check.err.toStdString();
+}
+
+TEST(Admin, RefusesWithoutAPasswordOrInstallation) {
+    testsupport::TempDir tmp;
+    const QString dir = tmp.file(QStringLiteral("k"));
+    const AdminRun noPassword = admin({QStringLiteral("init"), dir}, QString());
+    EXPECT_NE(noPassword.status, 0);
+    EXPECT_TRUE(noPassword.err.contains(QStringLiteral("ZARVO_ADMIN_PASSWORD")))
+        << noPassword.err.toStdString();
+    EXPECT_FALSE(QDir(dir).exists());  // nothing half-made is left behind
+
+    const AdminRun noInstall =
+        admin({QStringLiteral("company"), QStringLiteral("add"), QStringLiteral("X"),
+               QStringLiteral("Y"), QStringLiteral("--dir"), dir});
+    EXPECT_NE(noInstall.status, 0);
+    EXPECT_TRUE(noInstall.err.contains(QStringLiteral("Kurulum bulunamadı")))
+        << noInstall.err.toStdString();
+
+    EXPECT_EQ(admin({QStringLiteral("--help")}).status, 0);
+    EXPECT_NE(admin({QStringLiteral("uçur")}).status, 0);
+}
+
+}  // namespace

@@ -1,0 +1,400 @@
+#include "admin_commands.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "core/inifile.h"
+#include "core/paths.h"
+#include "data/company_files.h"
+#include "data/connection_settings.h"
+#include "data/credential_store.h"
+#include "data/password.h"
+#include "data/schema.h"
+#include "fb/script.h"
+#include "fb/statement.h"
+#include "terminal.h"
+
+namespace admin {
+namespace {
+
+const char* const kUsage = R"(Kullanım: zarvo-admin KOMUT [SEÇENEKLER]
+
+Kurulum ve bakım aracı.
+
+Komutlar:
+  init KLASÖR [--demo] [--admin-user AD] [--db-dir YOL]
+      KLASÖR içinde yeni bir kurulum oluşturur: Ayarlar, Rapor/Cari, Rapor/Stok,
+      veri tabanı klasörü (varsayılan KLASÖR/Veri) içinde FIRMA.FDB ve
+      Bos_Data/DATA.FDB, ve yönetici kullanıcı (varsayılan ad YONETICI).
+      --demo ile ayrıca "DEMO" kodlu örnek bir firma kurar.
+  company add KOD ÜNVAN [--dir KLASÖR]
+      Yeni bir firma kaydı ve boş şablondan kopyalanan veri tabanını oluşturur.
+  user add AD [--admin] [--dir KLASÖR]
+      Yeni bir kullanıcı ekler; --admin ile yönetici yapar.
+  check [KOD] [--dir KLASÖR] [--db DOSYA]
+      Firma veri tabanındaki hesaplanmış değerleri (toplamlar, bakiyeler, üretilen
+      hareketler) kurallara göre yeniden hesaplar ve her farkı yazar. KOD verilmezse
+      bütün firmalar; --db ile doğrudan bir veri tabanı dosyası denetlenir.
+  db-password [--dir KLASÖR]
+      Firebird sunucusu kullanan kurulumlarda veri tabanı parolasını masaüstünün
+      parola deposuna kaydeder.
+
+Parolalar: yönetici ve kullanıcı parolası ZARVO_ADMIN_PASSWORD, veri tabanı parolası
+ZARVO_DB_PASSWORD ortam değişkeninden alınır; yoksa uçbirimde iki kez sorulur.
+--dir verilmezse kurulum klasörü geçerli klasördür.
+
+Çıkış durumu: yalnızca başarıda 0.
+)";
+
+// A failure with a message for the user.
+struct Failure {
+    QString text;
+};
+
+[[noreturn]] void fail(const QString& text) {
+    throw Failure{text};
+}
+
+// Command-line options of the form "--name value" and "--flag", and positional words.
+struct Args {
+    QStringList words;
+    std::map<QString, QString> values;
+    QStringList flags;
+
+    static Args parse(const QStringList& raw, const QStringList& valued, const QStringList& flags) {
+        Args a;
+        for (int i = 0; i < raw.size(); ++i) {
+            const QString& w = raw[i];
+            if (!w.startsWith(QLatin1String("--"))) {
+                a.words << w;
+            } else if (valued.contains(w)) {
+                if (i + 1 >= raw.size()) fail(QStringLiteral("%1 bir değer bekliyor.").arg(w));
+                a.values[w] = raw[++i];
+            } else if (flags.contains(w)) {
+                a.flags << w;
+            } else {
+                fail(QStringLiteral("Bilinmeyen seçenek: %1").arg(w));
+            }
+        }
+        return a;
+    }
+    QString value(const QString& name, const QString& fallback = {}) const {
+        const auto it = values.find(name);
+        return it == values.end() ? fallback : it->second;
+    }
+    bool has(const QString& flag) const { return flags.contains(flag); }
+};
+
+QString askPasswordTwice(const char* envName, const QString& what) {
+    const QString fromEnv = qEnvironmentVariable(envName);
+    if (!fromEnv.isEmpty()) return fromEnv;
+    const auto first = askHidden(QStringLiteral("%1: ").arg(what));
+    if (!first)
+        fail(QStringLiteral("%1 sorulacak bir uçbirim yok; %2 ortam değişkeniyle verin.")
+                 .arg(what, QString::fromLatin1(envName)));
+    if (first->isEmpty()) fail(QStringLiteral("Parola boş olamaz."));
+    const auto second = askHidden(QStringLiteral("%1 (tekrar): ").arg(what));
+    if (!second || *second != *first) fail(QStringLiteral("Parolalar aynı değil."));
+    return *first;
+}
+
+// One installation folder: its settings and the databases its Db_Ayar.ini names. The program
+// folder is pointed at it, so every settings path is formed exactly as the program forms it.
+struct Installation {
+    QString dir;
+
+    explicit Installation(const QString& folder) : dir(QDir(folder).absolutePath()) {
+        core::ProgramFolder::setOverride(dir);
+    }
+    QString dbAyar() const {
+        return core::ProgramFolder::settingsFile(QStringLiteral("Db_Ayar.ini"));
+    }
+    QString databaseFolder() const { return core::databaseFolder(); }
+    fb::ConnectParams params(const QString& path) const {
+        return data::connectParams(path, dbAyar(), databaseFolder());
+    }
+    fb::ConnectParams registry() const { return params(core::registryPath(databaseFolder())); }
+
+    static Installation open(const Args& a) {
+        Installation inst(a.value(QStringLiteral("--dir"), QDir::currentPath()));
+        if (!QFileInfo::exists(inst.dbAyar()))
+            fail(QStringLiteral("Kurulum bulunamadı: %1 yok. --dir ile kurulum klasörünü verin.")
+                     .arg(inst.dbAyar()));
+        if (inst.databaseFolder().isEmpty())
+            fail(QStringLiteral("%1 içinde \"Veri Tabani Yol\" boş.").arg(inst.dbAyar()));
+        return inst;
+    }
+};
+
+void addUser(fb::Transaction& tr, const QString& name, const QString& password, bool admin) {
+    if (name.isEmpty()) fail(QStringLiteral("Kullanıcı adı boş olamaz."));
+    const fb::Value existing = fb::Statement::scalar(
+        tr, QStringLiteral("SELECT COUNT(*) FROM KULLANICI WHERE KULLANICI_ADI = :AD"),
+        {{QStringLiteral("AD"), name}});
+    if (existing.toLongLong() > 0) fail(QStringLiteral("Bu kullanıcı zaten var: %1").arg(name));
+    fb::Statement::run(
+        tr,
+        QStringLiteral("INSERT INTO KULLANICI (ID, KULLANICI_ADI, SIFRE, YONETICI, EKLE, DEGISTIR, "
+                       "SIL, INCELE) VALUES (:ID, :AD, :SIFRE, :YONETICI, '', '', '', '')"),
+        {{QStringLiteral("ID"), fb::nextValue(tr, QStringLiteral("GEN_FIRMA_TANIM_ID"))},
+         {QStringLiteral("AD"), name},
+         {QStringLiteral("SIFRE"), data::hashPassword(password)},
+         {QStringLiteral("YONETICI"), admin ? QStringLiteral("True") : QStringLiteral("False")}});
+}
+
+// Adds a company row and its database; the database is removed again when the row cannot be
+// written, so no orphan file stays behind.
+QString addCompany(const Installation& inst, fb::Database& registry, const QString& code,
+                   const QString& title) {
+    if (code.isEmpty()) fail(QStringLiteral("Firma Kodu boş bırakılamaz"));
+    const QString folder = inst.databaseFolder();
+    fb::Transaction tr(registry);
+    auto taken = [&](const QString& name) {
+        return data::companyDatabaseExists(folder, name) ||
+               fb::Statement::scalar(
+                   tr,
+                   QStringLiteral(
+                       "SELECT COUNT(*) FROM FIRMA_TANIM WHERE UPPER(DATA_YOL) = UPPER(:N)"),
+                   {{QStringLiteral("N"), name}})
+                       .toLongLong() > 0;
+    };
+    const QString name = data::newCompanyDatabaseName(QDateTime::currentDateTime(), taken);
+    data::createCompanyDatabase(folder, name, inst.params(folder));
+    try {
+        fb::Statement::run(
+            tr,
+            QStringLiteral("INSERT INTO FIRMA_TANIM (ID, FIRMA_KODU, UNVANI, DATA_YOL) "
+                           "VALUES (:ID, :KOD, :UNVAN, :YOL)"),
+            {{QStringLiteral("ID"), fb::nextValue(tr, QStringLiteral("GEN_FIRMA_TANIM_ID"))},
+             {QStringLiteral("KOD"), code},
+             {QStringLiteral("UNVAN"), title},
+             {QStringLiteral("YOL"), name}});
+        tr.commit();
+    } catch (...) {
+        if (!core::isServerPath(folder)) QFile::remove(core::companyDatabasePath(folder, name));
+        throw;
+    }
+    return name;
+}
+
+void writeIni(const QString& path, const QString& section, const core::IniFile::Entries& entries) {
+    QString error;
+    if (!core::IniFile::write(path, section, entries, &error)) fail(error);
+}
+
+// Removes, on failure, everything that init created, newest first.
+class Undo {
+  public:
+    ~Undo() {
+        if (m_done) return;
+        for (auto it = m_steps.rbegin(); it != m_steps.rend(); ++it) (*it)();
+    }
+    void mkpath(const QString& path) {
+        QDir d(path);
+        QStringList created;
+        for (QString p = d.absolutePath(); !QFileInfo::exists(p); p = QFileInfo(p).path())
+            created.prepend(p);
+        if (!QDir().mkpath(path)) fail(QStringLiteral("Klasör oluşturulamadı: %1").arg(path));
+        for (const QString& p : created) m_steps.push_back([p] { QDir(p).removeRecursively(); });
+    }
+    void file(const QString& path) {
+        m_steps.push_back([path] { QFile::remove(path); });
+    }
+    void done() { m_done = true; }
+
+  private:
+    std::vector<std::function<void()>> m_steps;
+    bool m_done = false;
+};
+
+int cmdInit(const QStringList& raw, QTextStream& out) {
+    const Args a = Args::parse(raw, {QStringLiteral("--admin-user"), QStringLiteral("--db-dir")},
+                               {QStringLiteral("--demo")});
+    if (a.words.size() != 1) fail(QStringLiteral("init bir klasör bekliyor."));
+    const QString dir = QDir(a.words[0]).absolutePath();
+    const QString dbDir = a.value(QStringLiteral("--db-dir"), dir + QStringLiteral("/Veri"));
+    const QString adminName = a.value(QStringLiteral("--admin-user"), QStringLiteral("YONETICI"));
+    if (core::isServerPath(dbDir))
+        fail(
+            QStringLiteral("init veri tabanlarını bu bilgisayarda oluşturur; --db-dir yerel bir "
+                           "klasör olmalı. Sunucuya taşımak için dosyaları sunucunun klasörüne "
+                           "kopyalayıp Db_Ayar.ini'yi düzenleyin."));
+    const Installation inst(dir);
+    if (QFileInfo::exists(inst.dbAyar()) || QFileInfo::exists(core::registryPath(dbDir)))
+        fail(QStringLiteral("Bu klasörde zaten bir kurulum var: %1").arg(dir));
+    const QString password = askPasswordTwice(
+        "ZARVO_ADMIN_PASSWORD", QStringLiteral("%1 kullanıcısının parolası").arg(adminName));
+
+    Undo undo;
+    for (const QString& sub :
+         {QStringLiteral("/Ayarlar"), QStringLiteral("/Rapor/Cari"), QStringLiteral("/Rapor/Stok")})
+        undo.mkpath(dir + sub);
+    undo.mkpath(dbDir + QStringLiteral("/Bos_Data"));
+
+    undo.file(inst.dbAyar());
+    writeIni(inst.dbAyar(), QStringLiteral("DB_YOL"),
+             {{QStringLiteral("Veri Tabani Yol"), QDir(dbDir).absolutePath()}});
+    const QString ozel = core::ProgramFolder::settingsFile(QStringLiteral("OzelAlanlar.ini"));
+    undo.file(ozel);
+    writeIni(ozel, QStringLiteral("ACILIS"), {{QStringLiteral("CARI"), QString()}});
+    writeIni(ozel, QStringLiteral("OZEL_ALAN"),
+             {{QStringLiteral("OZEL_ALAN1"), QString()},
+              {QStringLiteral("OZEL_ALAN2"), QString()},
+              {QStringLiteral("OZEL_ALAN3"), QString()}});
+
+    const fb::ConnectParams registryParams = inst.registry();
+    undo.file(registryParams.path);
+    data::createDatabase(registryParams, data::Schema::Registry);
+    const QString templ = core::templatePath(inst.databaseFolder());
+    undo.file(templ);
+    data::createDatabase(inst.params(templ), data::Schema::Company);
+
+    fb::Database registry = fb::Database::attach(registryParams);
+    {
+        fb::Transaction tr(registry);
+        addUser(tr, adminName, password, true);
+        tr.commit();
+    }
+    out << QStringLiteral("Kurulum oluşturuldu: %1\n").arg(dir);
+    out << QStringLiteral("Veri tabanı klasörü: %1\n").arg(inst.databaseFolder());
+    out << QStringLiteral("Yönetici: %1\n").arg(adminName);
+    if (a.has(QStringLiteral("--demo"))) {
+        const QString name = addCompany(inst, registry, QStringLiteral("DEMO"),
+                                        QStringLiteral("Demo Ticaret Ltd. Şti."));
+        undo.file(core::companyDatabasePath(inst.databaseFolder(), name));
+        out << QStringLiteral("Örnek firma: DEMO (%1.FDB)\n").arg(name);
+    }
+    registry.close();
+    undo.done();
+    return 0;
+}
+
+int cmdCompany(const QStringList& raw, QTextStream& out) {
+    const Args a = Args::parse(raw, {QStringLiteral("--dir")}, {});
+    if (a.words.size() != 3 || a.words[0] != QLatin1String("add"))
+        fail(QStringLiteral("Kullanım: company add KOD ÜNVAN [--dir KLASÖR]"));
+    const Installation inst = Installation::open(a);
+    fb::Database registry = fb::Database::attach(inst.registry());
+    const QString name = addCompany(inst, registry, a.words[1], a.words[2]);
+    out << QStringLiteral("Firma eklendi: %1 (%2.FDB)\n").arg(a.words[1], name);
+    return 0;
+}
+
+int cmdUser(const QStringList& raw, QTextStream& out) {
+    const Args a = Args::parse(raw, {QStringLiteral("--dir")}, {QStringLiteral("--admin")});
+    if (a.words.size() != 2 || a.words[0] != QLatin1String("add"))
+        fail(QStringLiteral("Kullanım: user add AD [--admin] [--dir KLASÖR]"));
+    const Installation inst = Installation::open(a);
+    fb::Database registry = fb::Database::attach(inst.registry());
+    fb::Transaction tr(registry);
+    const QString password = askPasswordTwice(
+        "ZARVO_ADMIN_PASSWORD", QStringLiteral("%1 kullanıcısının parolası").arg(a.words[1]));
+    addUser(tr, a.words[1], password, a.has(QStringLiteral("--admin")));
+    tr.commit();
+    out << QStringLiteral("Kullanıcı eklendi: %1\n").arg(a.words[1]);
+    return 0;
+}
+
+// Runs every check query against one company database; returns the number of differences.
+int checkDatabase(const fb::ConnectParams& params, const QString& label, QTextStream& out) {
+    fb::Database db = fb::Database::attach(params);
+    fb::Transaction tr(db, fb::TransactionOptions{.readOnly = true, .snapshot = true});
+    int differences = 0;
+    for (const fb::ScriptStatement& s : fb::splitScript(data::checkScript())) {
+        fb::Statement q(tr, s.sql);
+        q.execute();
+        while (q.next()) {
+            ++differences;
+            out << QStringLiteral("%1: %2: beklenen %3, bulunan %4\n")
+                       .arg(label, q.value(0).toString(), q.value(1).toString(),
+                            q.value(2).toString());
+        }
+    }
+    out << QStringLiteral("%1: %2\n")
+               .arg(label, differences == 0 ? QStringLiteral("fark yok")
+                                            : QStringLiteral("%1 fark").arg(differences));
+    return differences;
+}
+
+int cmdCheck(const QStringList& raw, QTextStream& out) {
+    const Args a = Args::parse(raw, {QStringLiteral("--dir"), QStringLiteral("--db")}, {});
+    if (a.words.size() > 1)
+        fail(QStringLiteral("Kullanım: check [KOD] [--dir KLASÖR] [--db DOSYA]"));
+    int differences = 0;
+    const QString dbFile = a.value(QStringLiteral("--db"));
+    if (!dbFile.isEmpty()) {
+        fb::ConnectParams p{dbFile, qEnvironmentVariable("ISC_USER", QStringLiteral("SYSDBA")),
+                            qEnvironmentVariable("ISC_PASSWORD")};
+        differences = checkDatabase(p, dbFile, out);
+        return differences == 0 ? 0 : 1;
+    }
+    const Installation inst = Installation::open(a);
+    fb::Database registry = fb::Database::attach(inst.registry());
+    fb::Transaction tr(registry, fb::TransactionOptions{.readOnly = true});
+    fb::Statement companies(
+        tr, QStringLiteral("SELECT FIRMA_KODU, DATA_YOL FROM FIRMA_TANIM ORDER BY ID"));
+    companies.execute();
+    int checked = 0;
+    while (companies.next()) {
+        const QString code = companies.value(0).toString();
+        if (!a.words.isEmpty() && code != a.words[0]) continue;
+        ++checked;
+        const QString path =
+            core::companyDatabasePath(inst.databaseFolder(), companies.value(1).toString());
+        differences += checkDatabase(inst.params(path), code, out);
+        if (!a.words.isEmpty()) break;  // the first company with the code, as at login
+    }
+    if (checked == 0)
+        fail(a.words.isEmpty() ? QStringLiteral("Kayıtlı firma yok.")
+                               : QStringLiteral("Firma bulunamadı: %1").arg(a.words[0]));
+    return differences == 0 ? 0 : 1;
+}
+
+int cmdDbPassword(const QStringList& raw, QTextStream& out) {
+    const Args a = Args::parse(raw, {QStringLiteral("--dir")}, {});
+    if (!a.words.isEmpty()) fail(QStringLiteral("Kullanım: db-password [--dir KLASÖR]"));
+    const Installation inst = Installation::open(a);
+    const QString password =
+        askPasswordTwice("ZARVO_DB_PASSWORD", QStringLiteral("Veri tabanı parolası"));
+    data::CredentialStore store;
+    if (store.write(data::databasePasswordKey(inst.databaseFolder()), password) !=
+        data::CredentialStore::Result::Ok)
+        fail(QStringLiteral("Parola deposuna yazılamadı: %1").arg(store.lastError()));
+    out << QStringLiteral("Veri tabanı parolası kaydedildi: %1\n").arg(inst.databaseFolder());
+    return 0;
+}
+
+}  // namespace
+
+int run(const QStringList& args, QTextStream& out, QTextStream& err) {
+    if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h") ||
+        args[0] == QLatin1String("help")) {
+        (args.isEmpty() ? err : out) << QString::fromUtf8(kUsage);
+        return args.isEmpty() ? 2 : 0;
+    }
+    const QString command = args[0];
+    const QStringList rest = args.mid(1);
+    try {
+        if (command == QLatin1String("init")) return cmdInit(rest, out);
+        if (command == QLatin1String("company")) return cmdCompany(rest, out);
+        if (command == QLatin1String("user")) return cmdUser(rest, out);
+        if (command == QLatin1String("check")) return cmdCheck(rest, out);
+        if (command == QLatin1String("db-password")) return cmdDbPassword(rest, out);
+        err << QStringLiteral("Bilinmeyen komut: %1\n\n").arg(command) << QString::fromUtf8(kUsage);
+        return 2;
+    } catch (const Failure& f) {
+        err << QStringLiteral("Hata: %1\n").arg(f.text);
+    } catch (const fb::DbError& e) {
+        err << QStringLiteral("Veri tabanı hatası: %1\n").arg(e.text());
+    } catch (const std::exception& e) {
+        err << QStringLiteral("Hata: %1\n").arg(QString::fromLocal8Bit(e.what()));
+    }
+    return 1;
+}
+
+}  // namespace admin
