@@ -12,8 +12,8 @@ packages=(
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
     # password hashes, remembered passwords
     libsodium-dev qtkeychain-qt6-dev
-    # spreadsheets and barcodes
-    libfreexl-dev liborcus-dev libixion-dev libboost-dev libxlsxwriter-dev libgsf-1-dev libzint-dev
+    # spreadsheets (FreeXL only checks our .xls output in the tests) and barcodes
+    libfreexl-dev libxlsxwriter-dev libgsf-1-dev libzint-dev
     # Caps Lock at start (X11 XTest)
     libx11-dev libxtst-dev
     # tests and benchmarks

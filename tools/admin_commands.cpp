@@ -17,6 +17,7 @@
 #include "data/schema.h"
 #include "fb/script.h"
 #include "fb/statement.h"
+#include "demo_data.h"
 #include "terminal.h"
 
 namespace admin {
@@ -266,7 +267,10 @@ int cmdInit(const QStringList& raw, QTextStream& out) {
     if (a.has(QStringLiteral("--demo"))) {
         const QString name = addCompany(inst, registry, QStringLiteral("DEMO"),
                                         QStringLiteral("Demo Ticaret Ltd. Şti."));
-        undo.file(core::companyDatabasePath(inst.databaseFolder(), name));
+        const QString demoPath = core::companyDatabasePath(inst.databaseFolder(), name);
+        undo.file(demoPath);
+        fb::Database demo = fb::Database::attach(inst.params(demoPath));
+        fillDemoCompany(demo, QDate::currentDate());
         out << QStringLiteral("Örnek firma: DEMO (%1.FDB)\n").arg(name);
     }
     registry.close();

@@ -1,12 +1,31 @@
 #include <QApplication>
-#include <QMainWindow>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include "app/application.h"
+#include "app/maker.h"
+#include "ui/message_dialogs.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Zarvo Stok 2.0.1"));
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Zarvo Stok 2.0.1"));
-    w.resize(1024, 700);
-    w.show();
-    return app.exec();
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zarvo Stok"));
+    QApplication::setOrganizationName(QStringLiteral("Zarvo"));
+    QApplication::setApplicationDisplayName(app::kApplicationTitle);
+
+    // Qt's own texts (Yes/No, file and print dialogs) in Turkish.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
+
+    ui::MessageDialogs dialogs;
+    core::Dialogs::install(&dialogs);
+
+    app::Application program;
+    if (!program.login()) return 0;  // the login was cancelled: the program ends
+    QApplication::setQuitOnLastWindowClosed(true);
+    const int status = QApplication::exec();
+    core::Dialogs::install(nullptr);
+    return status;
 }

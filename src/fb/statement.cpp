@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "fb/fb_api.h"
+#include "fb/packed_row.h"
 
 using namespace Firebird;
 
@@ -275,6 +276,45 @@ Value decodeColumn(const Column& c, const unsigned char* buf, detail::Attachment
         default:
             throw DbError(
                 QStringLiteral("Desteklenmeyen sütun türü (%1): %2").arg(c.type).arg(c.name));
+    }
+}
+
+void packColumn(const Column& c, const unsigned char* buf, QByteArray& out,
+                detail::AttachmentHandle& att, ITransaction* tra) {
+    if (readAs<short>(buf + c.nullOffset) != 0) return packed::appendNull(out);
+    const unsigned char* p = buf + c.offset;
+    auto integer = [&](std::int64_t m) {
+        if (c.scale < 0) return packed::appendDecimal(out, m, -c.scale);
+        packed::appendInteger(out, m);
+    };
+    switch (c.type) {
+        case SQL_TEXT: {
+            const char* text = reinterpret_cast<const char*>(p);
+            qsizetype n = c.length;
+            if (c.charset == kCharsetOctets) return packed::appendBinary(out, text, n);
+            while (n > 0 && text[n - 1] == ' ') --n;
+            return packed::appendText(out, text, n);
+        }
+        case SQL_VARYING: {
+            const auto n = readAs<unsigned short>(p);
+            const char* text = reinterpret_cast<const char*>(p + 2);
+            if (c.charset == kCharsetOctets) return packed::appendBinary(out, text, n);
+            return packed::appendText(out, text, n);
+        }
+        case SQL_SHORT:
+            return integer(readAs<std::int16_t>(p));
+        case SQL_LONG:
+            return integer(readAs<std::int32_t>(p));
+        case SQL_INT64:
+            return integer(readAs<std::int64_t>(p));
+        case SQL_BLOB: {
+            const QByteArray data = readBlob(att, tra, readAs<ISC_QUAD>(p));
+            if (c.subType == 1) return packed::appendText(out, data.constData(), data.size());
+            return packed::appendBinary(out, data.constData(), data.size());
+        }
+        default:
+            // Dates, times and the rarer types go through their decoded value.
+            return packed::append(out, decodeColumn(c, buf, att, tra));
     }
 }
 
@@ -557,6 +597,15 @@ Value Statement::value(const QString& name) const {
     const int i = columnIndex(name);
     if (i < 0) throw DbError(QStringLiteral("Sorguda böyle bir sütun yok: %1").arg(name));
     return value(i);
+}
+
+void Statement::packRow(QByteArray& out) const {
+    if (!m_h->hasRow) throw DbError(QStringLiteral("Okunacak satır yok."));
+    guarded([&] {
+        ITransaction* tra = m_tr.handle().tra;
+        for (const Column& c : m_h->columns)
+            packColumn(c, m_h->outBuf.data(), out, *m_h->attachment, tra);
+    });
 }
 
 qint64 Statement::affectedRows() const {

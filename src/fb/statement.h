@@ -50,6 +50,9 @@ class Statement {
     int columnIndex(const QString& name) const;  // -1 when there is none
     Value value(int index) const;
     Value value(const QString& name) const;  // throws DbError for an unknown column
+    // Appends the current row to out in the packed form of packed_row.h, straight from the
+    // fetched message: the fast way to keep many rows.
+    void packRow(QByteArray& out) const;
     // Rows changed by the last INSERT, UPDATE or DELETE.
     qint64 affectedRows() const;
 

@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 
 #include "fb/database.h"
+#include "fb/packed_row.h"
 #include "fb/statement.h"
 #include "support/fb_fixture.h"
 
@@ -268,6 +269,55 @@ TEST(FbAttach, DatabaseHeldByAnotherProcessGetsAClearMessage) {
     other.waitForFinished(10000);
     // Once the other process is gone, the file opens.
     EXPECT_NO_THROW(fb::Database::attach(testsupport::embedded(path)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PackedRow, EveryKindOfValueComesBackUnchanged) {
+    const QVector<fb::Value> values = {
+        fb::Value(),
+        QVariant::fromValue<qint64>(0),
+        QVariant::fromValue<qint64>(-1),
+        QVariant::fromValue<qint64>(std::numeric_limits<qint64>::min()),
+        QVariant::fromValue<qint64>(std::numeric_limits<qint64>::max()),
+        QVariant::fromValue(core::Decimal(-123456789, 6)),
+        QVariant::fromValue(core::Decimal(0, 4)),
+        QStringLiteral("ÇĞİÖŞÜçğıöşü"),
+        QString(),
+        QByteArray("\0\1\2", 3),
+        true,
+        false,
+        2.5,
+        QDate(1899, 12, 30),
+        QTime(23, 59, 59, 999),
+        QDateTime(QDate(2024, 2, 29), QTime(12, 0, 1, 5), Qt::UTC),
+    };
+    QByteArray row;
+    for (const fb::Value& v : values) fb::packed::append(row, v);
+    const QVector<fb::Value> back = fb::packed::values(row.constData(), int(values.size()));
+    for (int i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(back[i], values[i]) << "column " << i;
+        EXPECT_EQ(fb::packed::value(row.constData(), i), values[i]) << "column " << i;
+    }
+    EXPECT_EQ(fb::packed::size(row.constData(), int(values.size())), row.size());
+}
+
+TEST_F(FbTest, PackedRowsMatchTheDecodedValues) {
+    Transaction tr(db());
+    Statement::run(tr, QStringLiteral(
+                           "INSERT INTO T (ID, AD, PARA, TARIH, NOTLAR, KISA) VALUES "
+                           "(1, 'İğne', -0.5, DATE '2024-01-31', 'uzun not', 3)"));
+    Statement s(tr, QStringLiteral("SELECT T.*, CAST('ab' AS CHAR(5)) AS SABIT FROM T"));
+    s.execute();
+    ASSERT_TRUE(s.next());
+    QByteArray row;
+    s.packRow(row);
+    for (int i = 0; i < s.columnCount(); ++i)
+        EXPECT_EQ(fb::packed::value(row.constData(), i), s.value(i)) << s.columnName(i).toStdString();
+    EXPECT_EQ(fb::packed::value(row.constData(), s.columnIndex(QStringLiteral("SABIT"))).toString(),
+              QStringLiteral("ab"));
 }
 
 }  // namespace

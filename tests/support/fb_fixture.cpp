@@ -1,5 +1,7 @@
 #include "support/fb_fixture.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -22,17 +24,24 @@ QString readScript(const QString& name) {
 }  // namespace
 
 void createFromScript(const QString& path, const QString& scriptName) {
-    static TempDir cacheDir;
-    static QHash<QString, QString> cached;
-    QString& master = cached[scriptName];
-    if (master.isEmpty()) {
-        const QString built = cacheDir.file(scriptName + QStringLiteral(".fdb"));
+    // Built databases are kept between test processes, named after the script's content, so
+    // a changed script is built afresh and an unchanged one only once per build folder.
+    const QString script = readScript(scriptName);
+    const QString cacheDir = QStringLiteral(ZARVO_BINARY_DIR "/test-cache");
+    const QString master = cacheDir + QLatin1Char('/') + scriptName + QLatin1Char('-') +
+                           QString::fromLatin1(QCryptographicHash::hash(script.toUtf8(), QCryptographicHash::Sha1).toHex()) +
+                           QStringLiteral(".fdb");
+    if (!QFile::exists(master)) {
+        QDir().mkpath(cacheDir);
+        // Built under a name of this process and renamed, so parallel tests never see half a file.
+        const QString building = master + QStringLiteral(".%1").arg(QCoreApplication::applicationPid());
+        QFile::remove(building);
         {
-            fb::Database db = fb::Database::create(embedded(built), false);
-            db.executeScript(readScript(scriptName));
+            fb::Database db = fb::Database::create(embedded(building), false);
+            db.executeScript(script);
         }
-        fb::Database::setForcedWrites(embedded(built), true);
-        master = built;
+        fb::Database::setForcedWrites(embedded(building), true);
+        if (!QFile::rename(building, master)) QFile::remove(building);  // another process was first
     }
     QFile::remove(path);
     if (!QFile::copy(master, path)) throw std::runtime_error("cannot copy test database");

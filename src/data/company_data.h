@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <map>
+#include <memory>
+
+#include "data/row_set.h"
+#include "fb/database.h"
+#include "fb/statement.h"
+
+namespace data {
+
+// The company data module (Frm_DataModule): the one connection to the open company database,
+// its two long-lived transactions and every shared row set the windows bind to by name.
+// Created at program start without a connection; connect() opens the database and builds the
+// row sets, disconnect() commits both transactions and closes it.
+class CompanyData : public QObject {
+    Q_OBJECT
+public:
+    explicit CompanyData(QObject* parent = nullptr);
+    ~CompanyData() override;
+
+    // Closes the connection if it is open and opens the database at params.path.
+    void connectTo(const fb::ConnectParams& params);
+    // Commits both transactions (rows written but neither saved nor discarded stay) and
+    // closes the connection.
+    void disconnect();
+    bool isConnected() const;
+    QString databasePath() const;
+
+    fb::Database& IBDatabase();
+    // Movements, trade records, lists, lookups, reports and Tbl_Tmp.
+    fb::Transaction& IBTransaction();
+    // Maintenance of cards, groups and definitions, and Tbl_Tmp1.
+    fb::Transaction& IBTransaction1();
+
+    // A shared row set by its name ("Tbl_Cari_Hareket"); throws for an unknown name.
+    RowSet& rowSet(const QString& name) const;
+    bool hasRowSet(const QString& name) const;
+    QStringList rowSetNames() const;
+
+    // Scratch statements for one-off queries: Tbl_Tmp on IBTransaction, Tbl_Tmp1 on
+    // IBTransaction1.
+    std::unique_ptr<fb::Statement> Tbl_Tmp(const QString& sql);
+    std::unique_ptr<fb::Statement> Tbl_Tmp1(const QString& sql);
+
+    // Save: post the row being edited, then commit the row set's transaction retaining.
+    void save(RowSet& rowSet);
+    // Discard: cancel the row set's pending changes, then roll its transaction back retaining.
+    void discard(RowSet& rowSet);
+
+    // Reads PARA_ONDALIK and MIKTAR_ONDALIK of Tbl_Tanimlar's current row into the shared
+    // money and quantity formats; a value outside their table leaves a format as it was.
+    void applyFormats();
+
+private:
+    void buildRowSets();
+    RowSet& add(fb::Transaction& tr, RowSetDef def);
+    void attachBehaviours();
+    void warnOnDuplicateDocumentNumber(RowSet& movements);
+
+    std::unique_ptr<fb::Database> m_db;
+    std::unique_ptr<fb::Transaction> m_tr;
+    std::unique_ptr<fb::Transaction> m_tr1;
+    std::map<QString, std::unique_ptr<RowSet>> m_rowSets;
+};
+
+// Text of the document-number warning.
+inline const QString kDuplicateDocumentNumber = QStringLiteral("Evrak No Daha Önce Giriş Yapılmış !");
+
+}  // namespace data

@@ -1,0 +1,137 @@
+#include "data/login.h"
+
+#include "core/dialogs.h"
+#include "core/inifile.h"
+#include "core/paths.h"
+#include "data/connection_settings.h"
+#include "data/password.h"
+#include "fb/statement.h"
+
+namespace data {
+namespace {
+
+const QString kSection = QStringLiteral("ACILIS");
+
+int findFirst(RowSet& rs, const QString& column, const QString& wanted) {
+    const int c = rs.columnIndex(column);
+    for (int r = 0; r < rs.rowCount(); ++r)
+        if (rs.value(r, c).toString() == wanted) return r;  // exact: letter case counts
+    return -1;
+}
+
+void showError(const QString& text) {
+    core::Dialogs::current().message(QStringLiteral("Hata"), text, core::Dialogs::Icon::Error);
+}
+
+// Told once a run: the store is missing, so the password is simply not remembered.
+void tellStoreUnavailable(const CredentialStore& store) {
+    static bool told = false;
+    if (told) return;
+    told = true;
+    core::Dialogs::current().message(
+        QStringLiteral("Bilgi"),
+        QStringLiteral("Parola deposuna ulaşılamadı; parolanız hatırlanmayacak.\n%1").arg(store.lastError()),
+        core::Dialogs::Icon::Information);
+}
+
+void rememberLogin(LoginContext& ctx, const LoginForm& form) {
+    const RememberedLogin before = readRememberedLogin(ctx.acilisIni, ctx.store);
+    core::IniFile::Entries entries;
+    if (form.remember) {
+        entries = {{QStringLiteral("ANIMSA"), QStringLiteral("True")},
+                   {QStringLiteral("FIRMA"), form.company},
+                   {QStringLiteral("KULLANICI"), form.user},
+                   {QStringLiteral("SIFRE"), QString()}};
+    } else {
+        entries = {{QStringLiteral("ANIMSA"), QStringLiteral("False")},
+                   {QStringLiteral("FIRMA"), QString()},
+                   {QStringLiteral("KULLANICI"), QString()},
+                   {QStringLiteral("SIFRE"), QString()}};
+    }
+    QString error;
+    if (!core::IniFile::write(ctx.acilisIni, kSection, entries, &error))
+        core::Dialogs::current().message(QStringLiteral("Uyarı"), error, core::Dialogs::Icon::Warning);
+
+    CredentialStore::Result r;
+    if (form.remember) {
+        r = ctx.store.write(rememberedPasswordKey(form.company, form.user), form.password);
+    } else {
+        r = CredentialStore::Result::Ok;
+        if (!before.company.isEmpty() || !before.user.isEmpty())
+            r = ctx.store.remove(rememberedPasswordKey(before.company, before.user));
+    }
+    if (r == CredentialStore::Result::Unavailable && form.remember) tellStoreUnavailable(ctx.store);
+}
+
+}  // namespace
+
+QString rememberedPasswordKey(const QString& company, const QString& user) {
+    // Lengths first, so no company code and user name pair can pass for another.
+    return QStringLiteral("Giriş %1:%2 %3:%4").arg(company.size()).arg(company).arg(user.size()).arg(user);
+}
+
+RememberedLogin readRememberedLogin(const QString& acilisIni, CredentialStore& store) {
+    RememberedLogin r;
+    const auto entries = core::IniFile::readSection(acilisIni, kSection);
+    auto get = [&](const QString& key) {
+        for (const auto& [k, v] : entries)
+            if (k.compare(key, Qt::CaseInsensitive) == 0) return v;
+        return QString();
+    };
+    r.remember = get(QStringLiteral("ANIMSA")) == QLatin1String("True");
+    r.company = get(QStringLiteral("FIRMA"));
+    r.user = get(QStringLiteral("KULLANICI"));
+    // "SIFRE" of an earlier version holds a reversible encoding: it is never read.
+    if (r.remember) store.read(rememberedPasswordKey(r.company, r.user), &r.password);
+    return r;
+}
+
+LoginResult login(LoginContext& ctx, const LoginForm& form) {
+    RegistryData& reg = ctx.registry;
+    try {
+        RowSet& users = reg.Tbl_Kullanicilar();
+        RowSet& companies = reg.Tbl_Firmalar();
+        users.close();
+        users.open();
+        companies.close();
+        companies.open();
+
+        const int companyRow = findFirst(companies, QStringLiteral("FIRMA_KODU"), form.company);
+        if (companyRow < 0) return LoginResult::Silent;
+        if (form.user.isEmpty() || form.password.isEmpty()) return LoginResult::Silent;
+
+        const int userRow = findFirst(users, QStringLiteral("KULLANICI_ADI"), form.user);
+        if (userRow < 0) {
+            core::Dialogs::current().message(QStringLiteral("Uyarı"), kWrongUser, core::Dialogs::Icon::Error);
+            return LoginResult::WrongUser;
+        }
+        const QString stored = users.value(userRow, QStringLiteral("SIFRE")).toString();
+        if (!verifyPassword(stored, form.password)) {
+            core::Dialogs::current().message(QStringLiteral("Uyarı"), kWrongPassword, core::Dialogs::Icon::Error);
+            return LoginResult::WrongPassword;
+        }
+        if (!isPasswordHash(stored)) {
+            // A plain password left by an earlier version becomes a salted hash now.
+            fb::Statement::run(reg.transaction(), QStringLiteral("UPDATE KULLANICI SET SIFRE = :H WHERE ID = :ID"),
+                               {{QStringLiteral("H"), hashPassword(form.password)},
+                                {QStringLiteral("ID"), users.value(userRow, QStringLiteral("ID"))}});
+            reg.transaction().commitRetaining();
+            users.refresh();
+        }
+        companies.moveTo(companyRow);
+        users.moveTo(userRow);
+
+        const QString path = core::companyDatabasePath(
+            ctx.databaseFolder, companies.value(QStringLiteral("DATA_YOL")).toString());
+        ctx.company.connectTo(connectParams(path, ctx.dbAyarIni, ctx.databaseFolder));
+        reg.setLoggedIn(true);
+    } catch (const fb::DbError& e) {
+        showError(e.text());
+        return LoginResult::Failed;
+    }
+    if (ctx.showMainWindow) ctx.showMainWindow();
+    rememberLogin(ctx, form);
+    return LoginResult::LoggedIn;
+}
+
+}  // namespace data

@@ -1,0 +1,116 @@
+#include "data/registry_data.h"
+
+#include "core/dialogs.h"
+#include "fb/statement.h"
+
+namespace data {
+namespace {
+
+const QStringList kFirmaWritten = {
+    QStringLiteral("FIRMA_KODU"),   QStringLiteral("UNVANI"),      QStringLiteral("ADRES_1"),
+    QStringLiteral("ADRES_2"),      QStringLiteral("ILCE"),        QStringLiteral("IL"),
+    QStringLiteral("POSTA_KODU"),   QStringLiteral("TELEFON_1"),   QStringLiteral("TELEFON_2"),
+    QStringLiteral("FAKS"),         QStringLiteral("GSM"),         QStringLiteral("VERGI_DAIRESI"),
+    QStringLiteral("VERGI_NO"),     QStringLiteral("WEB_ADRESI"),  QStringLiteral("EMAIL_ADRESI"),
+    QStringLiteral("OZEL_ALAN_1"),  QStringLiteral("OZEL_ALAN_2"), QStringLiteral("OZEL_ALAN_3"),
+    QStringLiteral("OZEL_ALAN_4"),  QStringLiteral("NOTLAR"),      QStringLiteral("DATA_YOL"),
+};
+
+const QStringList kKullaniciWritten = {
+    QStringLiteral("KULLANICI_ADI"), QStringLiteral("SIFRE"), QStringLiteral("YONETICI"),
+    QStringLiteral("EKLE"),          QStringLiteral("DEGISTIR"), QStringLiteral("SIL"),
+    QStringLiteral("INCELE"),
+};
+
+}  // namespace
+
+RegistryData::RegistryData(QObject* parent) : QObject(parent) {
+    setObjectName(QStringLiteral("Frm_DataModule_Firma"));
+}
+
+RegistryData::~RegistryData() {
+    try {
+        disconnect();
+    } catch (...) {
+        // Nobody is left to tell at destruction.
+    }
+}
+
+void RegistryData::connectTo(const fb::ConnectParams& params) {
+    disconnect();
+    m_db = std::make_unique<fb::Database>(fb::Database::attach(params));
+    m_tr = std::make_unique<fb::Transaction>(*m_db);
+    const QString gen = QStringLiteral("GEN_FIRMA_TANIM_ID");
+    m_firmaTanim = std::make_unique<RowSet>(
+        *m_tr, RowSetDef{QStringLiteral("Tbl_Firma_Tanim"), QStringLiteral("select * from FIRMA_TANIM"),
+                         QStringLiteral("FIRMA_TANIM"), QStringLiteral("ID"), gen, kFirmaWritten, {}},
+        this);
+    m_kullanici = std::make_unique<RowSet>(
+        *m_tr, RowSetDef{QStringLiteral("Tbl_Kullanici"), QStringLiteral("select * from KULLANICI"),
+                         QStringLiteral("KULLANICI"), QStringLiteral("ID"), gen, kKullaniciWritten, {}},
+        this);
+    m_firmalar = std::make_unique<RowSet>(
+        *m_tr, RowSetDef{QStringLiteral("Tbl_Firmalar"), QStringLiteral("SELECT * FROM FIRMA_TANIM"), {}, {}, {}, {}, {}},
+        this);
+    m_kullanicilar = std::make_unique<RowSet>(
+        *m_tr, RowSetDef{QStringLiteral("Tbl_Kullanicilar"), QStringLiteral("select * from kullanici"), {}, {}, {}, {}, {}},
+        this);
+}
+
+void RegistryData::disconnect() {
+    if (!m_db) return;
+    m_firmaTanim.reset();
+    m_kullanici.reset();
+    m_firmalar.reset();
+    m_kullanicilar.reset();
+    std::unique_ptr<fb::Transaction> tr = std::move(m_tr);
+    std::unique_ptr<fb::Database> db = std::move(m_db);
+    m_loggedIn = false;
+    tr->commit();
+    tr.reset();
+    db->close();
+}
+
+bool RegistryData::isConnected() const { return m_db && m_db->isOpen(); }
+
+fb::Transaction& RegistryData::transaction() {
+    if (!m_tr) throw fb::DbError(QStringLiteral("Firma kayıtlarına bağlı değil."));
+    return *m_tr;
+}
+
+RowSet& RegistryData::get(const std::unique_ptr<RowSet>& rs) const {
+    if (!rs) throw fb::DbError(QStringLiteral("Firma kayıtlarına bağlı değil."));
+    return *rs;
+}
+
+RowSet& RegistryData::Tbl_Firma_Tanim() { return get(m_firmaTanim); }
+RowSet& RegistryData::Tbl_Kullanici() { return get(m_kullanici); }
+RowSet& RegistryData::Tbl_Firmalar() { return get(m_firmalar); }
+RowSet& RegistryData::Tbl_Kullanicilar() { return get(m_kullanicilar); }
+
+fb::Value RegistryData::company(const QString& column) const {
+    if (!m_loggedIn || !m_firmalar) return {};
+    return m_firmalar->value(column);
+}
+
+fb::Value RegistryData::user(const QString& column) const {
+    if (!m_loggedIn || !m_kullanicilar) return {};
+    return m_kullanicilar->value(column);
+}
+
+bool RegistryData::isAdministrator() const {
+    if (!m_loggedIn || !m_kullanicilar || m_kullanicilar->currentRow() < 0) return false;
+    // Read afresh, so a change saved by the users window takes effect at the next check.
+    const fb::Value flag =
+        fb::Statement::scalar(*m_tr, QStringLiteral("SELECT YONETICI FROM KULLANICI WHERE ID = :ID"),
+                              {{QStringLiteral("ID"), m_kullanicilar->value(QStringLiteral("ID"))}});
+    return flag.toString() == QLatin1String("True");
+}
+
+bool RegistryData::checkAdministrator() const {
+    if (isAdministrator()) return true;
+    core::Dialogs::current().message(QStringLiteral("Uyarı"), kNoRight, core::Dialogs::Icon::Warning);
+    return false;
+}
+
+}  // namespace data

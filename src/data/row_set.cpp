@@ -1,0 +1,392 @@
+#include "data/row_set.h"
+
+#include <optional>
+
+#include "fb/packed_row.h"
+#include "fb/statement.h"
+
+namespace data {
+
+// Placeholder name of the key as it was read, in UPDATE and DELETE statements.
+static const QString kOldKey = QStringLiteral("ZS_ESKI_ANAHTAR");
+
+class Prepared {
+public:
+    Prepared(fb::Transaction& tr, const QString& sql) : stmt(tr, sql) {}
+    fb::Statement stmt;
+};
+
+struct RowSet::Statements {
+    std::unique_ptr<Prepared> select;
+    std::unique_ptr<Prepared> refresh;
+    std::unique_ptr<Prepared> insert;
+    std::unique_ptr<Prepared> update;
+    std::unique_ptr<Prepared> remove;
+};
+
+RowSet::RowSet(fb::Transaction& transaction, RowSetDef def, QObject* parent)
+    : QObject(parent),
+      m_tr(transaction),
+      m_def(std::move(def)),
+      m_sql(m_def.sql),
+      m_stmts(std::make_unique<Statements>()) {
+    setObjectName(m_def.name);
+}
+
+RowSet::~RowSet() = default;
+
+void RowSet::setSql(const QString& sql) {
+    close();
+    m_sql = sql;
+    m_stmts->select.reset();
+}
+
+void RowSet::setParam(const QString& name, const fb::Value& value) {
+    m_params.insert(name.toUpper(), value);
+}
+
+fb::Value RowSet::param(const QString& name) const { return m_params.value(name.toUpper()); }
+
+void RowSet::setMaster(RowSet* master, const QString& masterColumn, const QString& param) {
+    if (m_masterLink) disconnect(m_masterLink);
+    m_master = master;
+    m_masterColumn = masterColumn;
+    m_masterParam = (param.isEmpty() ? masterColumn : param).toUpper();
+    if (master) {
+        m_masterLink = connect(master, &RowSet::currentChanged, this, [this] { followMaster(); });
+        followMaster();
+    }
+}
+
+void RowSet::followMaster() {
+    if (!m_master) return;
+    const bool has = m_master->isOpen() && m_master->currentRow() >= 0;
+    m_params.insert(m_masterParam, has ? m_master->value(m_masterColumn) : fb::Value());
+    if (m_open) refresh();
+}
+
+void RowSet::bindParams(Prepared& p) const {
+    for (const QString& name : p.stmt.parameterNames()) {
+        const auto it = m_params.constFind(name);
+        if (it != m_params.constEnd()) p.stmt.set(name, *it);
+    }
+}
+
+void RowSet::open() {
+    if (m_open) return;
+    if (m_master) {
+        const bool has = m_master->isOpen() && m_master->currentRow() >= 0;
+        m_params.insert(m_masterParam, has ? m_master->value(m_masterColumn) : fb::Value());
+    }
+    fetchAll();
+    m_open = true;
+    m_state = State::Browse;
+    Q_EMIT reset();
+    setCurrent(m_rows.empty() ? -1 : 0, true);
+}
+
+void RowSet::close() {
+    if (!m_open) return;
+    m_open = false;
+    m_rows.clear();
+    m_rows.shrink_to_fit();
+    m_columns.clear();
+    m_columnIndex.clear();
+    m_edit.clear();
+    m_old.clear();
+    m_state = State::Browse;
+    m_current = -1;
+    if (m_stmts->select) m_stmts->select->stmt.closeCursor();
+    Q_EMIT reset();
+    Q_EMIT currentChanged(-1);
+}
+
+void RowSet::fetchAll() {
+    if (!m_stmts->select) m_stmts->select = std::make_unique<Prepared>(m_tr, m_sql);
+    fb::Statement& s = m_stmts->select->stmt;
+    bindParams(*m_stmts->select);
+    s.execute();
+    m_columns.clear();
+    m_columnIndex.clear();
+    for (int i = 0; i < s.columnCount(); ++i) {
+        const QString name = s.columnName(i).toUpper();
+        m_columns << name;
+        if (!m_columnIndex.contains(name)) m_columnIndex.insert(name, i);
+    }
+    m_rows.clear();
+    QByteArray packed;
+    while (s.next()) {
+        packed.clear();
+        s.packRow(packed);
+        m_rows.emplace_back(packed.constData(), packed.size());
+    }
+}
+
+void RowSet::refresh() {
+    if (!m_open) return;
+    if (isEditing()) cancel();
+    const fb::Value key =
+        (m_current >= 0 && !m_def.key.isEmpty() && columnIndex(m_def.key) >= 0)
+            ? value(m_current, m_def.key)
+            : fb::Value();
+    const int oldRow = m_current;
+    fetchAll();
+    Q_EMIT reset();
+    int row = -1;
+    if (!fb::isNull(key)) {
+        const int k = columnIndex(m_def.key);
+        for (int r = 0; r < rowCount(); ++r)
+            if (value(r, k) == key) {
+                row = r;
+                break;
+            }
+    }
+    if (row < 0 && !m_rows.empty()) row = std::clamp(oldRow, 0, rowCount() - 1);
+    setCurrent(row, true);
+}
+
+QString RowSet::refreshSql() const {
+    if (!m_def.refreshSql.isEmpty()) return m_def.refreshSql;
+    return QStringLiteral("SELECT * FROM %1 WHERE %2 = :%2").arg(m_def.table, m_def.key);
+}
+
+QByteArray RowSet::readRowByKey(const fb::Value& key, bool* found) {
+    if (!m_stmts->refresh) m_stmts->refresh = std::make_unique<Prepared>(m_tr, refreshSql());
+    fb::Statement& s = m_stmts->refresh->stmt;
+    bindParams(*m_stmts->refresh);
+    s.set(m_def.key, key);
+    s.execute();
+    QByteArray packed;
+    *found = s.next();
+    if (*found) {
+        // The refresh statement may list its columns in another order: pack in ours.
+        if (s.columnCount() == columnCount()) {
+            s.packRow(packed);
+        } else {
+            for (const QString& c : m_columns) {
+                const int i = s.columnIndex(c);
+                fb::packed::append(packed, i >= 0 ? s.value(i) : fb::Value());
+            }
+        }
+        s.closeCursor();
+    }
+    return packed;
+}
+
+void RowSet::refreshCurrent() {
+    requireOpen();
+    if (m_current < 0 || m_def.key.isEmpty()) return;
+    if (isEditing()) cancel();
+    bool found = false;
+    const QByteArray packed = readRowByKey(value(m_current, m_def.key), &found);
+    if (found) {
+        storeRow(m_current, packed);
+        Q_EMIT rowChanged(m_current);
+        return;
+    }
+    const int gone = m_current;
+    m_rows.erase(m_rows.begin() + gone);
+    Q_EMIT rowRemoved(gone);
+    setCurrent(m_rows.empty() ? -1 : std::min(gone, rowCount() - 1), true);
+}
+
+int RowSet::columnIndex(const QString& name) const {
+    return m_columnIndex.value(name.toUpper(), -1);
+}
+
+fb::Value RowSet::value(int row, int column) const {
+    if (row == m_current && isEditing() && column >= 0 && column < m_edit.size())
+        return m_edit[column];
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return {};
+    return fb::packed::value(m_rows[size_t(row)].constData(), column);
+}
+
+fb::Value RowSet::value(int row, const QString& column) const {
+    const int c = columnIndex(column);
+    if (c < 0) throw fb::DbError(QStringLiteral("%1 içinde %2 sütunu yok.").arg(m_def.name, column));
+    return value(row, c);
+}
+
+fb::Value RowSet::value(const QString& column) const {
+    if (m_current < 0) return {};
+    return value(m_current, column);
+}
+
+fb::Value RowSet::oldValue(const QString& column) const {
+    const int c = columnIndex(column);
+    if (c < 0 || m_current < 0) return {};
+    if (!isEditing()) return value(m_current, c);
+    return c < m_old.size() ? m_old[c] : fb::Value();
+}
+
+QVector<fb::Value> RowSet::rowValues(int row) const {
+    return fb::packed::values(m_rows[size_t(row)].constData(), columnCount());
+}
+
+void RowSet::storeRow(int row, const QByteArray& packed) {
+    m_rows[size_t(row)] = packed;
+}
+
+bool RowSet::moveTo(int row) {
+    if (!m_open || row < 0 || row >= rowCount()) return false;
+    if (row == m_current) return true;
+    // Leaving a row that is being edited saves it, as a list does when the user moves on.
+    if (isEditing()) post();
+    setCurrent(row);
+    return true;
+}
+
+bool RowSet::locate(const QString& column, const fb::Value& v) {
+    const int c = columnIndex(column);
+    if (c < 0) return false;
+    for (int r = 0; r < rowCount(); ++r)
+        if (value(r, c) == v) return moveTo(r);
+    return false;
+}
+
+void RowSet::setCurrent(int row, bool force) {
+    if (row == m_current && !force) return;
+    m_current = row;
+    Q_EMIT currentChanged(row);
+}
+
+void RowSet::setState(State s) {
+    if (s == m_state) return;
+    m_state = s;
+    Q_EMIT stateChanged(s);
+}
+
+void RowSet::requireOpen() const {
+    if (!m_open) throw fb::DbError(QStringLiteral("%1 açık değil.").arg(m_def.name));
+}
+
+void RowSet::requireEditable() const {
+    requireOpen();
+    if (m_def.table.isEmpty() || m_def.key.isEmpty())
+        throw fb::DbError(QStringLiteral("%1 yalnızca okunabilir.").arg(m_def.name));
+}
+
+void RowSet::edit() {
+    requireEditable();
+    if (isEditing()) return;
+    if (m_current < 0) throw fb::DbError(QStringLiteral("Düzenlenecek kayıt yok."));
+    m_old = rowValues(m_current);
+    m_edit = m_old;
+    setState(State::Edit);
+}
+
+void RowSet::append() {
+    requireEditable();
+    if (isEditing()) post();
+    QVector<fb::Value> row(columnCount());
+    if (!m_def.generator.isEmpty()) {
+        const int k = columnIndex(m_def.key);
+        if (k >= 0) row[k] = QVariant::fromValue(fb::nextValue(m_tr, m_def.generator));
+    }
+    QByteArray packed;
+    for (const fb::Value& v : row) fb::packed::append(packed, v);
+    m_rows.push_back(packed);
+    const int at = rowCount() - 1;
+    Q_EMIT rowInserted(at);
+    m_old.clear();
+    m_edit = row;
+    setCurrent(at);
+    setState(State::Insert);
+}
+
+void RowSet::setValue(const QString& column, const fb::Value& v) {
+    const int c = columnIndex(column);
+    if (c < 0) throw fb::DbError(QStringLiteral("%1 içinde %2 sütunu yok.").arg(m_def.name, column));
+    if (!isEditing()) edit();
+    m_edit[c] = v;
+    Q_EMIT rowChanged(m_current);
+}
+
+void RowSet::writeRow() {
+    const bool inserting = m_state == State::Insert;
+    QStringList columns;
+    for (const QString& c : m_def.written)
+        if (columnIndex(c) >= 0 && c.compare(m_def.key, Qt::CaseInsensitive) != 0) columns << c.toUpper();
+
+    std::unique_ptr<Prepared>& slot = inserting ? m_stmts->insert : m_stmts->update;
+    if (!slot) {
+        QString sql;
+        if (inserting) {
+            QStringList names{m_def.key.toUpper()};
+            names += columns;
+            QStringList markers;
+            for (const QString& n : names) markers << QLatin1Char(':') + n;
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(m_def.table, names.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")));
+        } else {
+            QStringList sets;
+            for (const QString& n : columns) sets << QStringLiteral("%1 = :%1").arg(n);
+            sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :%4")
+                      .arg(m_def.table, sets.join(QStringLiteral(", ")), m_def.key, kOldKey);
+        }
+        slot = std::make_unique<Prepared>(m_tr, sql);
+    }
+    fb::Statement& s = slot->stmt;
+    for (const QString& c : columns) s.set(c, m_edit[columnIndex(c)]);
+    const int k = columnIndex(m_def.key);
+    if (inserting) {
+        s.set(m_def.key, m_edit[k]);
+    } else {
+        s.set(kOldKey, m_old[k]);
+    }
+    s.execute();
+}
+
+void RowSet::post() {
+    if (!isEditing()) return;
+    for (const Hook& h : m_beforePost) h(*this);
+    writeRow();
+    bool found = false;
+    const QByteArray packed = readRowByKey(m_edit[columnIndex(m_def.key)], &found);
+    if (found) {
+        storeRow(m_current, packed);
+    } else {
+        QByteArray asWritten;
+        for (const fb::Value& v : m_edit) fb::packed::append(asWritten, v);
+        storeRow(m_current, asWritten);
+    }
+    m_edit.clear();
+    m_old.clear();
+    setState(State::Browse);
+    Q_EMIT rowChanged(m_current);
+    for (const Hook& h : m_afterPost) h(*this);
+}
+
+void RowSet::cancel() {
+    if (!isEditing()) return;
+    const bool inserting = m_state == State::Insert;
+    m_edit.clear();
+    m_old.clear();
+    setState(State::Browse);
+    if (inserting) {
+        const int gone = m_current;
+        m_rows.erase(m_rows.begin() + gone);
+        Q_EMIT rowRemoved(gone);
+        setCurrent(m_rows.empty() ? -1 : std::min(gone, rowCount() - 1), true);
+    } else {
+        Q_EMIT rowChanged(m_current);
+    }
+}
+
+void RowSet::remove() {
+    requireEditable();
+    if (m_state == State::Insert) return cancel();
+    if (m_current < 0) throw fb::DbError(QStringLiteral("Silinecek kayıt yok."));
+    if (isEditing()) cancel();
+    if (!m_stmts->remove)
+        m_stmts->remove = std::make_unique<Prepared>(
+            m_tr, QStringLiteral("DELETE FROM %1 WHERE %2 = :%3").arg(m_def.table, m_def.key, kOldKey));
+    m_stmts->remove->stmt.set(kOldKey, value(m_current, m_def.key));
+    m_stmts->remove->stmt.execute();
+    const int gone = m_current;
+    m_rows.erase(m_rows.begin() + gone);
+    Q_EMIT rowRemoved(gone);
+    setCurrent(m_rows.empty() ? -1 : std::min(gone, rowCount() - 1), true);
+}
+
+}  // namespace data

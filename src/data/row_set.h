@@ -1,0 +1,162 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "fb/database.h"
+#include "fb/value.h"
+
+namespace data {
+
+// What a row set reads and what it may write.
+struct RowSetDef {
+    QString name;        // "Tbl_Cari_Hareket"
+    QString sql;         // the statement at start
+    QString table;       // editable table; empty for a read-only row set
+    QString key;         // key column of the table ("ID", "PR_ID")
+    QString generator;   // generator of new keys; empty when the row set starts no rows
+    QStringList written; // columns written on insert and update (insert adds the key)
+    // Re-reads one row by its key (parameter named like the key). Empty: "SELECT * FROM
+    // <table> WHERE <key> = :<key>", right for every row set that selects a whole table.
+    QString refreshSql;
+};
+
+// The rows of one statement, held in memory in the statement's order, with a current row and
+// the browse / edit / insert states that entry windows work in. Every change is written to
+// the database at once, inside the row set's transaction: post() writes INSERT or UPDATE of
+// the written columns, addressed by the key as it was read, and re-reads the row by key.
+//
+// A detail row set follows a master: whenever the master's current row changes (or the
+// master is re-read), the detail is re-queried with the master's column as its parameter.
+class RowSet : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Browse, Edit, Insert };
+
+    RowSet(fb::Transaction& transaction, RowSetDef def, QObject* parent = nullptr);
+    ~RowSet() override;
+
+    const QString& name() const { return m_def.name; }
+    const RowSetDef& definition() const { return m_def; }
+    fb::Transaction& transaction() const { return m_tr; }
+
+    // --- statement ---
+    QString sql() const { return m_sql; }
+    // Replaces the statement; the row set is closed and must be opened again.
+    void setSql(const QString& sql);
+    void setParam(const QString& name, const fb::Value& value);
+    fb::Value param(const QString& name) const;
+
+    // The detail follows master: masterColumn of the master's current row is passed as
+    // parameter `param` (the same name when empty).
+    void setMaster(RowSet* master, const QString& masterColumn, const QString& param = {});
+    RowSet* master() const { return m_master; }
+
+    // --- open, close, re-read ---
+    void open();
+    void close();
+    bool isOpen() const { return m_open; }
+    // Re-runs the statement and keeps the current row on the same key when it is still there.
+    void refresh();
+    // Re-reads the current row by its key; a row that is gone is dropped from the list.
+    void refreshCurrent();
+
+    // --- columns and rows ---
+    int columnCount() const { return int(m_columns.size()); }
+    const QStringList& columns() const { return m_columns; }
+    int columnIndex(const QString& name) const;  // -1 when there is none
+    int rowCount() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+    fb::Value value(int row, int column) const;
+    fb::Value value(int row, const QString& column) const;
+
+    // --- current row ---
+    int currentRow() const { return m_current; }
+    bool moveTo(int row);
+    bool first() { return moveTo(0); }
+    bool last() { return moveTo(rowCount() - 1); }
+    // Moves to the first row whose column equals value; false (and no move) when none does.
+    bool locate(const QString& column, const fb::Value& value);
+    // The current row's value: while editing, the value being edited.
+    fb::Value value(const QString& column) const;
+    // The value the current row had when it was read (null for a new row).
+    fb::Value oldValue(const QString& column) const;
+
+    // --- editing ---
+    State state() const { return m_state; }
+    bool isEditing() const { return m_state != State::Browse; }
+    void edit();
+    // Starts a new row at the end, its key taken from the generator at once (a discarded new
+    // row leaves a gap in the key sequence).
+    void append();
+    // Sets a value of the current row; starts editing when browsing.
+    void setValue(const QString& column, const fb::Value& value);
+    // Writes the row being edited; on failure the row stays in editing and the error is
+    // thrown. Runs the before-post hooks first and the after-post hooks last.
+    void post();
+    void cancel();
+    // Deletes the current row from the database and the list.
+    void remove();
+
+    using Hook = std::function<void(RowSet&)>;
+    void addBeforePost(Hook hook) { m_beforePost.push_back(std::move(hook)); }
+    void addAfterPost(Hook hook) { m_afterPost.push_back(std::move(hook)); }
+
+Q_SIGNALS:
+    // The whole list changed (opened, closed, re-read): models reset.
+    void reset();
+    void rowChanged(int row);
+    void rowInserted(int row);
+    void rowRemoved(int row);
+    void currentChanged(int row);
+    void stateChanged(RowSet::State state);
+
+private:
+    void requireOpen() const;
+    void requireEditable() const;
+    void fetchAll();
+    void storeRow(int row, const QByteArray& packed);
+    QVector<fb::Value> rowValues(int row) const;
+    QByteArray readRowByKey(const fb::Value& key, bool* found);
+    QString refreshSql() const;
+    void writeRow();
+    void followMaster();
+    void setCurrent(int row, bool force = false);
+    void setState(State s);
+    void bindParams(class Prepared& s) const;
+
+    fb::Transaction& m_tr;
+    RowSetDef m_def;
+    QString m_sql;
+    QHash<QString, fb::Value> m_params;
+    RowSet* m_master = nullptr;
+    QString m_masterColumn;
+    QString m_masterParam;
+    QMetaObject::Connection m_masterLink;
+
+    bool m_open = false;
+    QStringList m_columns;
+    QHash<QString, int> m_columnIndex;
+    // Rows in packed form (see fb/packed_row.h), one buffer each; shared arenas would save a
+    // little more memory but complicate updates.
+    std::vector<QByteArray> m_rows;
+    int m_current = -1;
+
+    State m_state = State::Browse;
+    QVector<fb::Value> m_edit;  // the row being edited
+    QVector<fb::Value> m_old;   // the row as read; empty for a new row
+
+    std::vector<Hook> m_beforePost;
+    std::vector<Hook> m_afterPost;
+
+    struct Statements;
+    std::unique_ptr<Statements> m_stmts;
+};
+
+}  // namespace data

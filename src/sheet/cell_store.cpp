@@ -1,0 +1,53 @@
+#include "sheet/cell_store.h"
+
+#include <algorithm>
+
+namespace sheet {
+
+CellStore::Entry* CellStore::entryFor(int row, int column) {
+    if (row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns) return nullptr;
+    if (static_cast<size_t>(row) >= m_rows.size()) m_rows.resize(row + 1);
+    auto& cells = m_rows[row];
+    m_columnCount = std::max(m_columnCount, column + 1);
+    // Readers deliver cells in order, so appending is the usual case.
+    if (cells.empty() || cells.back().column < column) {
+        if (++m_cellCount > kMaxCells) throw TooManyCells();
+        cells.emplace_back(column);
+        return &cells.back();
+    }
+    const auto at = std::lower_bound(cells.begin(), cells.end(), column,
+                                     [](const Entry& entry, int c) { return entry.column < c; });
+    if (at != cells.end() && at->column == column) {
+        *at = Entry(column);
+        return &*at;
+    }
+    if (++m_cellCount > kMaxCells) throw TooManyCells();
+    return &*cells.insert(at, Entry(column));
+}
+
+void CellStore::setText(int row, int column, const QString& text) {
+    if (text.isEmpty()) return;
+    if (Entry* entry = entryFor(row, column)) {
+        entry->isText = true;
+        entry->text = text;
+    }
+}
+
+void CellStore::setNumber(int row, int column, double value, NumberKind kind) {
+    if (Entry* entry = entryFor(row, column)) {
+        entry->number = value;
+        entry->kind = kind;
+    }
+}
+
+QString CellStore::text(int row, int column) const {
+    if (row < 0 || static_cast<size_t>(row) >= m_rows.size()) return {};
+    const auto& cells = m_rows[row];
+    const auto at = std::lower_bound(cells.begin(), cells.end(), column,
+                                     [](const Entry& entry, int c) { return entry.column < c; });
+    if (at == cells.end() || at->column != column) return {};
+    if (at->isText) return at->text;
+    return numberTextAs(at->number, at->kind, m_dateSystem);
+}
+
+}  // namespace sheet

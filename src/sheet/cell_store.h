@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+#include <vector>
+
+#include "sheet/cell_text.h"
+
+namespace sheet {
+
+// The non-empty cells of one worksheet, as the readers found them, by 0-based row and column.
+// Values keep their kind so that a number becomes text only when it is asked for.
+class CellStore {
+  public:
+    static constexpr int kMaxRows = 1048576;
+    static constexpr int kMaxColumns = 16384;
+    // Far beyond any list a person imports; stops a file that repeats cells without end.
+    static constexpr qint64 kMaxCells = 20'000'000;
+
+    // Thrown by the setters when kMaxCells is reached.
+    struct TooManyCells : std::runtime_error {
+        TooManyCells() : std::runtime_error("too many cells") {}
+    };
+
+    // Cells outside kMaxRows x kMaxColumns are ignored; empty text stores nothing; a cell set
+    // twice keeps the last value.
+    void setText(int row, int column, const QString& text);
+    void setNumber(int row, int column, double value, NumberKind kind = NumberKind::Plain);
+
+    void setDateSystem(DateSystem system) { m_dateSystem = system; }
+
+    // The used range: one past the last row and column that hold a cell.
+    int rowCount() const { return static_cast<int>(m_rows.size()); }
+    int columnCount() const { return m_columnCount; }
+
+    // Empty text for cells that hold nothing and for positions outside the used range.
+    QString text(int row, int column) const;
+
+  private:
+    struct Entry {
+        explicit Entry(int column) : column(column) {}
+        int column;
+        NumberKind kind = NumberKind::Plain;
+        bool isText = false;
+        double number = 0;
+        QString text;
+    };
+    Entry* entryFor(int row, int column);
+
+    std::vector<std::vector<Entry>> m_rows;
+    int m_columnCount = 0;
+    qint64 m_cellCount = 0;
+    DateSystem m_dateSystem = DateSystem::From1900;
+};
+
+}  // namespace sheet

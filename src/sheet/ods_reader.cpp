@@ -1,0 +1,249 @@
+#include "sheet/ods_reader.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "sheet/sheet_error.h"
+#include "sheet/xml_input.h"
+
+namespace sheet {
+namespace {
+
+constexpr QStringView kTableNamespace = u"urn:oasis:names:tc:opendocument:xmlns:table:1.0";
+
+// A cell's value as it will be stored, before its repetitions are laid out.
+struct OdsCell {
+    int repeat = 1;
+    bool isNumber = false;
+    double number = 0;
+    QString text;
+    bool isEmpty() const { return !isNumber && text.isEmpty(); }
+};
+
+int repeatCount(const QString& value) {
+    bool ok = false;
+    const int count = value.toInt(&ok);
+    return ok && count > 0 ? count : 1;
+}
+
+// "PT13H05M09S" (a duration, as the format keeps times) -> "13:05:09".
+QString durationText(const QString& value) {
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^-?P(?:(\d+)D)?T?(?:(\d+)H)?(?:(\d+)M)?(?:(\d+(?:\.\d*)?)S)?$)"));
+    const auto match = pattern.match(value);
+    if (!match.hasMatch()) return value;
+    const qint64 seconds =
+        match.captured(1).toLongLong() * 86400 + match.captured(2).toLongLong() * 3600 +
+        match.captured(3).toLongLong() * 60 + std::llround(match.captured(4).toDouble());
+    return timeText(QTime(0, 0).addSecs(static_cast<int>(seconds % 86400)));
+}
+
+QString isoDateText(const QString& value) {
+    const QDateTime dateTime = QDateTime::fromString(value, Qt::ISODateWithMs);
+    if (dateTime.isValid())
+        return dateTime.time() == QTime(0, 0) ? dateText(dateTime.date()) : dateTimeText(dateTime);
+    const QDate date = QDate::fromString(value, Qt::ISODate);
+    return date.isValid() ? dateText(date) : value;
+}
+
+// Text paragraphs collapse runs of white space, as in HTML; spaces that count are written as
+// <text:s/>, tabs as <text:tab/>, line breaks as <text:line-break/>.
+class ParagraphText {
+  public:
+    void characters(QStringView text) {
+        for (QChar c : text) {
+            if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') {
+                if (!m_pendingSpace && !m_text.isEmpty()) m_pendingSpace = true;
+            } else {
+                flushSpace();
+                m_text += c;
+            }
+        }
+    }
+    void literal(const QString& text) {
+        flushSpace();
+        m_text += text;
+    }
+    QString finish() {
+        return m_text;  // a trailing collapsed space is dropped
+    }
+
+  private:
+    void flushSpace() {
+        if (m_pendingSpace) m_text += u' ';
+        m_pendingSpace = false;
+    }
+    QString m_text;
+    bool m_pendingSpace = false;
+};
+
+void readParagraphContent(XmlInput& xml, ParagraphText& paragraph) {
+    for (;;) {
+        const auto token = xml.next();
+        if (token == QXmlStreamReader::EndDocument || token == QXmlStreamReader::EndElement) return;
+        if (token == QXmlStreamReader::Characters) {
+            paragraph.characters(xml.text());
+        } else if (token == QXmlStreamReader::StartElement) {
+            if (xml.isStart(u"s")) {
+                paragraph.literal(QString(repeatCount(xml.attribute(u"c")), u' '));
+                xml.skipElement();
+            } else if (xml.isStart(u"tab")) {
+                paragraph.literal(QStringLiteral("\t"));
+                xml.skipElement();
+            } else if (xml.isStart(u"line-break")) {
+                paragraph.literal(QStringLiteral("\n"));
+                xml.skipElement();
+            } else if (xml.isStart(u"note") || xml.isStart(u"annotation")) {
+                xml.skipElement();
+            } else {
+                readParagraphContent(xml, paragraph);  // spans, links: their text counts
+            }
+        }
+    }
+}
+
+// The paragraphs of a cell, one per line; comments attached to the cell are left out.
+QString readCellParagraphs(XmlInput& xml) {
+    QStringList paragraphs;
+    for (;;) {
+        const auto token = xml.next();
+        if (token == QXmlStreamReader::EndDocument || token == QXmlStreamReader::EndElement) break;
+        if (token != QXmlStreamReader::StartElement) continue;
+        if (xml.isStart(u"p") || xml.isStart(u"h")) {
+            ParagraphText paragraph;
+            readParagraphContent(xml, paragraph);
+            paragraphs << paragraph.finish();
+        } else {
+            xml.skipElement();
+        }
+    }
+    return paragraphs.join(QLatin1Char('\n'));
+}
+
+// A formula that failed keeps a number as its value; only the newer attribute says it is an
+// error, whose text ("#DIV/0!") is then the cell's text.
+QString valueType(const XmlInput& xml) {
+    const QString extended = xml.attribute(u"calcext", u"value-type");
+    if (extended == QLatin1String("error")) return QStringLiteral("string");
+    const QString type = xml.attribute(u"opendocument:xmlns:office", u"value-type");
+    return type.isEmpty() ? extended : type;
+}
+
+OdsCell readCell(XmlInput& xml) {
+    OdsCell cell;
+    cell.repeat = repeatCount(xml.attribute(u"number-columns-repeated"));
+    const QString type = valueType(xml);
+    const QString numberValue = xml.attribute(u"value");
+    const QString dateValue = xml.attribute(u"date-value");
+    const QString timeValue = xml.attribute(u"time-value");
+    const QString booleanValue = xml.attribute(u"boolean-value");
+    const QString stringValue = xml.attribute(u"string-value");
+    const QString paragraphs = readCellParagraphs(xml);
+
+    if (type == QLatin1String("float") || type == QLatin1String("percentage") ||
+        type == QLatin1String("currency")) {
+        cell.number = numberValue.toDouble(&cell.isNumber);
+        if (!cell.isNumber) cell.text = paragraphs;
+    } else if (type == QLatin1String("date")) {
+        cell.text = isoDateText(dateValue);
+    } else if (type == QLatin1String("time")) {
+        cell.text = durationText(timeValue);
+    } else if (type == QLatin1String("boolean")) {
+        cell.text = booleanValue == QLatin1String("true") ? QStringLiteral("DOĞRU")
+                                                          : QStringLiteral("YANLIŞ");
+    } else {
+        cell.text = stringValue.isEmpty() ? paragraphs : stringValue;
+    }
+    return cell;
+}
+
+class TableReader {
+  public:
+    explicit TableReader(CellStore& store) : m_store(store) {}
+
+    // From the start of the first table up to its end.
+    void read(XmlInput& xml) {
+        for (int depth = 0;;) {
+            const auto token = xml.next();
+            if (token == QXmlStreamReader::EndDocument) return;
+            if (token == QXmlStreamReader::EndElement) {
+                if (depth-- == 0) return;
+            } else if (token == QXmlStreamReader::StartElement) {
+                if (xml.isStart(u"table-row")) {
+                    readRow(xml);
+                } else if (xml.isStart(u"table-column") || xml.isStart(u"shapes") ||
+                           xml.isStart(u"named-expressions")) {
+                    xml.skipElement();
+                } else {
+                    ++depth;  // row groups and header rows hold rows too
+                }
+            }
+        }
+    }
+
+  private:
+    void readRow(XmlInput& xml) {
+        const int repeat = repeatCount(xml.attribute(u"number-rows-repeated"));
+        std::vector<OdsCell> cells;
+        for (;;) {
+            const auto token = xml.next();
+            if (token == QXmlStreamReader::EndDocument || token == QXmlStreamReader::EndElement)
+                break;
+            if (token != QXmlStreamReader::StartElement) continue;
+            if (xml.isStart(u"table-cell") || xml.isStart(u"covered-table-cell")) {
+                cells.push_back(readCell(xml));
+            } else {
+                xml.skipElement();
+            }
+        }
+        // Files end with rows and cells repeated up to the sheet's size; only cells with a
+        // value take room.
+        const bool empty = std::all_of(cells.begin(), cells.end(),
+                                       [](const OdsCell& cell) { return cell.isEmpty(); });
+        if (empty) {
+            m_row = static_cast<int>(std::min<qint64>(qint64(m_row) + repeat, CellStore::kMaxRows));
+            return;
+        }
+        for (int r = 0; r < repeat && m_row < CellStore::kMaxRows; ++r, ++m_row) {
+            int column = 0;
+            for (const OdsCell& cell : cells) {
+                if (!cell.isEmpty()) {
+                    for (int c = 0; c < cell.repeat && column + c < CellStore::kMaxColumns; ++c)
+                        store(m_row, column + c, cell);
+                }
+                column = static_cast<int>(
+                    std::min<qint64>(qint64(column) + cell.repeat, CellStore::kMaxColumns));
+            }
+        }
+    }
+
+    void store(int row, int column, const OdsCell& cell) {
+        if (cell.isNumber) {
+            m_store.setNumber(row, column, cell.number);
+        } else {
+            m_store.setText(row, column, cell.text);
+        }
+    }
+
+    CellStore& m_store;
+    int m_row = 0;
+};
+
+}  // namespace
+
+void readOds(const gsf::ZipPackage& package, const QString& path, CellStore& store) {
+    if (!package.contains(QStringLiteral("content.xml"))) throw readError(path, damagedFile());
+    XmlInput xml(package.open(QStringLiteral("content.xml")), path);
+    while (xml.next() != QXmlStreamReader::EndDocument) {
+        if (xml.isStart(u"table") && xml.namespaceUri() == kTableNamespace) {
+            TableReader(store).read(xml);
+            return;
+        }
+    }
+    throw readError(path, noWorksheet());
+}
+
+}  // namespace sheet

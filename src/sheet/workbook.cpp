@@ -1,0 +1,123 @@
+#include "sheet/workbook.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <new>
+
+#include "sheet/cell_store.h"
+#include "sheet/gsf_support.h"
+#include "sheet/ods_reader.h"
+#include "sheet/sheet_error.h"
+#include "sheet/xls_reader.h"
+#include "sheet/xlsx_reader.h"
+
+namespace sheet {
+namespace {
+
+enum class Container { CompoundFile, Zip, OldExcel, Markup, Unknown };
+
+Container containerOf(const QByteArray& head) {
+    if (head.startsWith(QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")))
+        return Container::CompoundFile;
+    if (head.startsWith(QByteArrayLiteral("PK\x03\x04")) ||
+        head.startsWith(QByteArrayLiteral("PK\x05\x06")))
+        return Container::Zip;
+    // Excel 2.1 to 4.0 saved a bare record stream that starts with a BOF record.
+    if (head.size() >= 2 && head[0] == '\x09' &&
+        (head[1] == '\x00' || head[1] == '\x02' || head[1] == '\x04'))
+        return Container::OldExcel;
+    // Web pages and XML that programs save under an .xls name.
+    QByteArray start = head.trimmed();
+    if (start.startsWith("\xEF\xBB\xBF")) start = start.mid(3).trimmed();
+    if (start.startsWith('<')) return Container::Markup;
+    return Container::Unknown;
+}
+
+void readCompoundFile(const QString& path, CellStore& store) {
+    const gsf::CompoundFile file = gsf::readCompoundFile(path);
+    switch (file.content) {
+        case gsf::CompoundContent::Workbook:
+            return readXls(path, file.workbookStream, store);
+        case gsf::CompoundContent::EncryptedPackage:
+            throw readError(path, passwordProtected());
+        case gsf::CompoundContent::Other:
+            throw readError(path, notASpreadsheet());
+    }
+}
+
+bool isOpenDocumentSpreadsheet(const gsf::ZipPackage& package) {
+    if (!package.contains(QStringLiteral("content.xml"))) return false;
+    if (!package.contains(QStringLiteral("mimetype"))) return true;
+    return package.readAll(QStringLiteral("mimetype"), 1024)
+        .startsWith("application/vnd.oasis.opendocument.spreadsheet");
+}
+
+void readZip(const QString& path, CellStore& store) {
+    const gsf::ZipPackage package(path);
+    if (isOpenDocumentSpreadsheet(package)) return readOds(package, path, store);
+    if (package.contains(QStringLiteral("content.xml"))) throw readError(path, notASpreadsheet());
+    readXlsx(package, path, store);
+}
+
+void readInto(const QString& path, CellStore& store) {
+    const QFileInfo info(path);
+    if (!info.exists()) throw readError(path, QStringLiteral("Dosya bulunamadı."));
+    if (info.isDir()) throw readError(path, QStringLiteral("Bu bir klasör."));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw readError(path, QStringLiteral("Dosya açılamadı. ") + file.errorString());
+    if (file.size() == 0) throw readError(path, QStringLiteral("Dosya boş."));
+    const QByteArray head = file.read(512);
+    file.close();
+
+    switch (containerOf(head)) {
+        case Container::CompoundFile:
+            return readCompoundFile(path, store);
+        case Container::Zip:
+            return readZip(path, store);
+        case Container::OldExcel:
+            throw readError(path,
+                            QStringLiteral("Excel 4.0 ve öncesinin biçimi okunamıyor; dosyayı "
+                                           "Excel'de .xls ya da .xlsx olarak yeniden kaydedin."));
+        case Container::Markup:
+            throw readError(path,
+                            QStringLiteral("Dosya gerçek bir Excel dosyası değil (web sayfası ya "
+                                           "da XML olarak kaydedilmiş); Excel'de açıp .xls ya da "
+                                           ".xlsx olarak yeniden kaydedin."));
+        case Container::Unknown:
+            throw readError(path, notASpreadsheet());
+    }
+}
+
+}  // namespace
+
+Workbook Workbook::open(const QString& path) {
+    auto cells = std::make_unique<CellStore>();
+    try {
+        readInto(path, *cells);
+    } catch (const CellStore::TooManyCells&) {
+        throw readError(path, QStringLiteral("Çalışma sayfası okunamayacak kadar büyük."));
+    } catch (const std::bad_alloc&) {
+        throw readError(path, QStringLiteral("Bellek yetersiz."));
+    }
+    return Workbook(std::move(cells));
+}
+
+Workbook::Workbook(std::unique_ptr<CellStore> cells) : m_cells(std::move(cells)) {}
+Workbook::~Workbook() = default;
+Workbook::Workbook(Workbook&&) noexcept = default;
+Workbook& Workbook::operator=(Workbook&&) noexcept = default;
+
+int Workbook::rowCount() const {
+    return m_cells ? m_cells->rowCount() : 0;
+}
+int Workbook::columnCount() const {
+    return m_cells ? m_cells->columnCount() : 0;
+}
+
+QString Workbook::cellText(int row, int column) const {
+    if (!m_cells || row < 1 || column < 1) return {};
+    return m_cells->text(row - 1, column - 1);
+}
+
+}  // namespace sheet

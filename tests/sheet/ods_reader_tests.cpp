@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "sheet/workbook.h"
+#include "sheet_fixtures.h"
+#include "support/temp_dir.h"
+
+// OpenDocument spreadsheets, assembled at test time: the program reads them with no office
+// suite installed.
+using namespace sheet;
+
+namespace {
+
+QByteArray content(const QByteArray& tables) {
+    return R"(<?xml version="1.0" encoding="UTF-8"?>)"
+           R"(<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0")"
+           R"( xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0")"
+           R"( xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0")"
+           R"( xmlns:calcext="urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0")"
+           R"( office:version="1.2"><office:body><office:spreadsheet>)" +
+           tables + "</office:spreadsheet></office:body></office:document-content>";
+}
+
+Workbook openOds(const QString& path, const QByteArray& tables) {
+    sheettest::writeZip(path, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                               {"content.xml", content(tables)}});
+    return Workbook::open(path);
+}
+
+TEST(OdsReaderTest, ReadsValuesTextsAndRepeatsOfTheFirstTable) {
+    testsupport::TempDir dir;
+    const QByteArray table =
+        R"(<table:table table:name="Cariler">)"
+        R"(<table:table-column table:number-columns-repeated="5"/>)"
+        R"(<table:table-header-rows><table:table-row>)"
+        R"(<table:table-cell office:value-type="string"><text:p>Ünvanı</text:p></table:table-cell>)"
+        R"(<table:table-cell office:value-type="string"><text:p>Adres</text:p></table:table-cell>)"
+        R"(</table:table-row></table:table-header-rows>)"
+        R"(<table:table-row>)"
+        R"(<table:table-cell office:value-type="string"><text:p>Şişli <text:span>Ağaç</text:span>)"
+        R"(<text:s text:c="2"/>Ltd.</text:p><office:annotation><text:p>not</text:p>)"
+        R"(</office:annotation></table:table-cell>)"
+        R"(<table:table-cell office:value-type="string"><text:p>Atatürk Cad.</text:p>)"
+        R"(<text:p>No:<text:tab/>5<text:line-break/>Kadıköy</text:p></table:table-cell>)"
+        R"(<table:table-cell office:value-type="float" office:value="1234.5"><text:p>1.234,50)"
+        R"(</text:p></table:table-cell>)"
+        R"(<table:table-cell office:value-type="percentage" office:value="0.18"><text:p>%18</text:p>)"
+        R"(</table:table-cell>)"
+        R"(<table:table-cell office:value-type="currency" office:currency="TRY" office:value="-7">)"
+        R"(<text:p>-7,00 ₺</text:p></table:table-cell></table:table-row>)"
+        R"(<table:table-row>)"
+        R"(<table:table-cell office:value-type="date" office:date-value="2024-03-05"><text:p>x)"
+        R"(</text:p></table:table-cell>)"
+        R"(<table:table-cell office:value-type="date" office:date-value="2024-03-05T13:05:09">)"
+        R"(<text:p>x</text:p></table:table-cell>)"
+        R"(<table:table-cell office:value-type="time" office:time-value="PT13H05M09S"><text:p>x)"
+        R"(</text:p></table:table-cell>)"
+        R"(<table:table-cell office:value-type="boolean" office:boolean-value="true"><text:p>x)"
+        R"(</text:p></table:table-cell>)"
+        R"(<table:table-cell office:value-type="string" office:string-value="öz değer"><text:p>x)"
+        R"(</text:p></table:table-cell>)"
+        R"(<table:table-cell table:formula="of:=1/0" office:value-type="float" office:value="0")"
+        R"( calcext:value-type="error"><text:p>#DIV/0!</text:p></table:table-cell>)"
+        R"(</table:table-row>)"
+        R"(<table:table-row table:number-rows-repeated="2">)"
+        R"(<table:table-cell table:number-columns-repeated="2"/>)"
+        R"(<table:table-cell office:value-type="float" office:value="7" table:number-columns-repeated="2">)"
+        R"(<text:p>7</text:p></table:table-cell><table:covered-table-cell/></table:table-row>)"
+        // Spreadsheet programs pad the sheet to its full size with empty rows and cells.
+        R"(<table:table-row table:number-rows-repeated="1048570">)"
+        R"(<table:table-cell table:number-columns-repeated="16384"/></table:table-row>)"
+        R"(</table:table>)"
+        R"(<table:table table:name="İkinci"><table:table-row><table:table-cell)"
+        R"( office:value-type="string"><text:p>başka</text:p></table:table-cell></table:table-row>)"
+        R"(</table:table>)";
+    const Workbook book = openOds(dir.file("dosya.ods"), table);
+
+    const QStringList expected[] = {
+        {"Ünvanı", "Adres", "", "", ""},
+        {"Şişli Ağaç  Ltd.", "Atatürk Cad.\nNo:\t5\nKadıköy", "1234,5", "0,18", "-7"},
+        {"05.03.2024", "05.03.2024 13:05:09", "13:05:09", "DOĞRU", "öz değer"},
+        {"", "", "7", "7", ""},
+        {"", "", "7", "7", ""},
+    };
+    EXPECT_EQ(book.cellText(3, 6), "#DIV/0!");
+    for (int row = 0; row < 5; ++row) {
+        for (int column = 0; column < 5; ++column)
+            EXPECT_EQ(book.cellText(row + 1, column + 1), expected[row][column])
+                << "row " << row + 1 << ", column " << column + 1;
+    }
+    EXPECT_EQ(book.rowCount(), 5);
+    EXPECT_EQ(book.columnCount(), 6);
+}
+
+TEST(OdsReaderTest, ATextDocumentIsNoSpreadsheet) {
+    testsupport::TempDir dir;
+    sheettest::writeZip(
+        dir.file("yazi.odt"),
+        {{"mimetype", "application/vnd.oasis.opendocument.text"}, {"content.xml", content({})}});
+    EXPECT_THROW(Workbook::open(dir.file("yazi.odt")), SheetError);
+}
+
+}  // namespace
