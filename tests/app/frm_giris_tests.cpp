@@ -71,7 +71,7 @@ TEST_F(FrmGirisTest, KeysMoveThroughTheFieldsAndEnterLogsIn) {
     EXPECT_EQ(QApplication::focusWidget(), w->userField());
     QTest::keyClick(w->userField(), Qt::Key_Return);
 
-    QTest::keyClicks(w->passwordField(), QStringLiteral("yanlış"));
+    QTest::keyClicks(w->passwordField(), QStringLiteral("yanlis"));
     QTest::keyClick(w->passwordField(), Qt::Key_Return);
     EXPECT_EQ(m_dialogs.texts(), QStringList{QStringLiteral("Yanlış Şifre")});
     EXPECT_EQ(QApplication::focusWidget(), w->passwordField());
