@@ -1,5 +1,6 @@
 #include "bench_data.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -37,9 +38,15 @@ Sizes scaledSizes() {
 }
 
 QString defaultBenchPath(const Sizes& sizes) {
-    return QStringLiteral(ZARVO_BENCH_DATA_DIR "/company-%1-%2.fdb")
+    // Named after the schema too, so a changed schema gets a database of its own.
+    const QByteArray schema = QCryptographicHash::hash(data::schemaScript(data::Schema::Company).toUtf8(),
+                                                       QCryptographicHash::Sha1)
+                                  .toHex()
+                                  .left(10);
+    return QStringLiteral(ZARVO_BENCH_DATA_DIR "/company-%1-%2-%3.fdb")
         .arg(sizes.accountMovements)
-        .arg(sizes.stockMovements);
+        .arg(sizes.stockMovements)
+        .arg(QString::fromLatin1(schema));
 }
 
 QString benchDatabase(const QString& path, Sizes sizes) {

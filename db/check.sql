@@ -261,7 +261,7 @@ FROM (
 ) X
 WHERE X.BEKLENEN IS DISTINCT FROM X.OKUNAN;
 
--- Purchases and sales: TUTAR, GUN, AY, YIL; net quantity of purchases; pending quantity and
+-- Purchases and sales: TUTAR, GUN, AY, YIL, net quantity of purchases, pending quantity and
 -- delivery date of sales.
 SELECT CAST('ALIS ' || A.ID || ' TUTAR' AS VARCHAR(120)) AS WHAT,
        CAST(TUTAR_HESAPLA(A.MIKTAR, A.BIRIM_FIYAT) AS VARCHAR(40)) AS EXPECTED,

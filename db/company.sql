@@ -1,6 +1,6 @@
 -- Company database: the schema and the bookkeeping that the database keeps.
 -- Built by zarvo-admin into the template Bos_Data/DATA.FDB (default character set UTF8,
--- dialect 3, forced writes on); every company database is a copy of it.
+-- dialect 3, forced writes on), every company database is a copy of it.
 --
 -- Run it on a UTF8 connection: the Turkish literals in the triggers ('İADE', 'AÇILIŞ')
 -- must reach the engine as UTF8.
@@ -17,17 +17,17 @@
 -- in a SET or VALUES list, so the row sets write only the stored columns
 -- (RDB$RELATION_FIELDS joined to RDB$FIELDS with RDB$COMPUTED_BLR IS NULL). The card
 -- totals are computed because a stored total would be one row that every concurrent
--- writer of the account has to update (see "Totals" below); a card row written back with
+-- writer of the account has to update (see "Totals" below), a card row written back with
 -- totals read long ago therefore cannot disturb them.
 --
 -- Every other column that the database keeps is stored, and whatever the program writes
 -- into it is replaced or ignored:
---   derived on every write: CARI_HAREKET BORC_TUTAR, ALACAK_TUTAR, YIL, AY;
---     STOK_HAREKET TUTAR, GIRIS_MIKTARI, CIKIS_MIKTARI, YIL, AY; ALIS and SATIS TUTAR,
---     GUN, AY, YIL; ALIS MIKTAR (from DOLU and BOS when both are given);
---     SATIS BEKLEYEN_MIKTAR, TESLIM_TARIHI;
+--   derived on every write: CARI_HAREKET BORC_TUTAR, ALACAK_TUTAR, YIL, AY,
+--     STOK_HAREKET TUTAR, GIRIS_MIKTARI, CIKIS_MIKTARI, YIL, AY, ALIS and SATIS TUTAR,
+--     GUN, AY, YIL, ALIS MIKTAR (from DOLU and BOS when both are given),
+--     SATIS BEKLEYEN_MIKTAR, TESLIM_TARIHI,
 --   links kept by the database, the written value ignored: CARI_HAREKET EDIT_RECORD,
---     STOK_HAREKET_ID, STOK_KART_ID, STOK_GIRIS_CIKIS, ALIS_ID; STOK_HAREKET EDIT_RECORD,
+--     STOK_HAREKET_ID, STOK_KART_ID, STOK_GIRIS_CIKIS, ALIS_ID, STOK_HAREKET EDIT_RECORD,
 --     CARI_KAYIT_TIPI, CARI_HAREKET_ID, ALIS_ID, SATIS_ID.
 --
 -- Copying a purchase or a sale without the database's processing ("Satır Kopyala"):
@@ -36,7 +36,7 @@
 --   where :ID is the copy's new key (already taken from GEN_ALIS_ID / GEN_SATIS_ID).
 --   The next INSERT or UPDATE of exactly that row in that transaction is stored as written
 --   (TUTAR, GUN, AY, YIL, BEKLEYEN_MIKTAR, TESLIM_TARIHI as copied) and produces no
---   movements; the mark is used up by that write. Every later write of the copy is
+--   movements, the mark is used up by that write. Every later write of the copy is
 --   processed as usual, so the first save from the purchase or sale window posts it.
 --   If writing the copy fails, clear the mark in the same transaction:
 --       EXECUTE PROCEDURE KOPYA_ISLEMSIZ('ALIS', NULL)
@@ -53,7 +53,7 @@
 --   same way: U+0130 'İ' -> 'i', 'I' -> U+0131 'ı', then every letter to lower case by the
 --   simple Unicode mapping (QString::toLower after the two replacements). The COLLATE UTF8
 --   matters: on the case-insensitive TR_CI collation REPLACE would match 'i' for 'I' and
---   STARTING WITH would fold 'ı' and 'i' together again; on UTF8 both are exact. A contains
+--   STARTING WITH would fold 'ı' and 'i' together again, on UTF8 both are exact. A contains
 --   search uses the same expression with LIKE '%' || :TEXT || '%' (no index).
 --
 -- Totals (TOPLAM_BORC/TOPLAM_ALACAK of accounts, GIREN_MIKTAR/CIKAN_MIKTAR of items):
@@ -69,10 +69,19 @@
 --   The card's total = sum of its journal rows: slot 0 (everything merged so far) plus one
 --   row per attachment that wrote the card since the last merge. TOPLAMLARI_BIRLESTIR merges
 --   the rows of attachments that no longer exist into slot 0. The trigger T_TOPLAM_BAGLANTI
---   runs it at every connect, in the connect's own short snapshot transaction; it only
+--   runs it at every connect, in the connect's own short snapshot transaction, it only
 --   touches rows of ended attachments, so it never waits for a user's open transaction.
 --   Run it yourself only in a short transaction of its own (zarvo-admin, after a bulk
 --   load), never inside a long-lived one.
+--   The triggers read and write only the rows of their own transaction, by exact key, so
+--   writers never wait for each other in any isolation mode. Readers should use READ
+--   COMMITTED RECORD_VERSION (or SNAPSHOT): under NO RECORD_VERSION a read of a card that
+--   another user is changing waits for his commit, as any read of uncommitted rows does.
+--
+-- Database settings that are not SQL: forced writes on (the engine's default for a new
+-- database, zarvo-admin keeps it), and a page cache large enough for the working set of
+-- big companies (gfix -buffers, or the attachment's page buffers): with forced writes every
+-- page evicted from a full cache is a synchronous write.
 -- ============================================================================================
 --
 -- DATA RULES decided here (the same lines are in the developers' notes):
@@ -85,30 +94,30 @@
 --   R3  Net quantity of a purchase: DOLU - BOS when both are given, otherwise the MIKTAR
 --       typed by the user.
 --   R4  Directions of the movements produced by purchases and sales:
---         purchase: stock in "G", credit the supplier "A";
---         purchase "İADE" (return to the supplier): stock out "C", debit the supplier "B";
---         sale: stock out "C", debit the customer "B";
---         sale "İADE" (return from the customer): stock in "G", credit the customer "A";
+--         purchase: stock in "G", credit the supplier "A",
+--         purchase "İADE" (return to the supplier): stock out "C", debit the supplier "B",
+--         sale: stock out "C", debit the customer "B",
+--         sale "İADE" (return from the customer): stock in "G", credit the customer "A",
 --         "AÇILIŞ" (opening stock): the stock movement as for its table (purchase in, sale
 --         out), never an account movement, whatever "Carilere İşle" says.
 --       A produced stock movement needs an item and a produced account movement needs an
 --       account: a purchase or sale without them produces nothing on that side.
 --   R5  A stock movement of origin "SH" with an account produces an account movement of
---       origin "SH": amount = the stock movement's TUTAR; stock in "G" credits the account
+--       origin "SH": amount = the stock movement's TUTAR, stock in "G" credits the account
 --       "A", stock out "C" debits it "B", any other direction gives "-". It carries date,
 --       due date, document number, description, unit, quantity and unit price of the stock
 --       movement, EVRAK_TIPI = its HAREKET_TIPI. No account movement produces a stock
 --       movement (the account movement window writes no item), so no stock movement has
 --       origin "CH".
 --   R6  Produced movements carry EDIT_RECORD = 1, the program's own rows 0. Their columns
---       that come from the owner follow the owner; an update of them by the program is
+--       that come from the owner follow the owner, an update of them by the program is
 --       ignored (notes, bank and custom fields stay editable), and deleting one while its
 --       owner exists is refused with URETILMIS_HAREKET. STOK_GIRIS_CIKIS / STOK_KART_ID of
---       a produced account movement: the stock direction and item of its owner;
+--       a produced account movement: the stock direction and item of its owner,
 --       CARI_KAYIT_TIPI of a stock movement: the direction ("B", "A", "-") of the account
 --       movement that rule R5 produced for it.
---   R7  VADE = days from TARIH to VADE_TARIHI; VADE_GECEN = days that today is past
---       VADE_TARIHI, 0 on or before it; both empty without the dates they need.
+--   R7  VADE = days from TARIH to VADE_TARIHI, VADE_GECEN = days that today is past
+--       VADE_TARIHI, 0 on or before it, both empty without the dates they need.
 --   R8  Deleting a sale also deletes its payment-plan movements (TAKSIT_SATIS = 1) and its
 --       shipments: movements of a sale that no longer exists would keep moving the balance.
 --   R9  TESLIM_TARIHI = the date of the sale's latest shipment (empty without shipments),
@@ -129,14 +138,14 @@ CREATE SEQUENCE GEN_ALIS_ID;
 CREATE SEQUENCE GEN_SATIS_ID;
 CREATE SEQUENCE GEN_SEVKIYAT_ID;
 CREATE SEQUENCE GEN_TANIMLAR_ID;
--- Journal slots; a sequence (not the transaction number) so that slot numbers stay unique
+-- Journal slots, a sequence (not the transaction number) so that slot numbers stay unique
 -- across a backup and restore.
 CREATE SEQUENCE GEN_TOPLAM_YUVA;
 
 CREATE EXCEPTION TUTAR_ARALIK_DISI
     'Tutar çok büyük: miktar × birim fiyat izin verilen aralığı aşıyor';
 CREATE EXCEPTION URETILMIS_HAREKET
-    'Bu hareket bir alış, satış veya stok hareketinden oluşturuldu; onu oluşturan kayıttan değiştirin veya silin';
+    'Bu hareket bir alış, satış veya stok hareketinden oluşturuldu. Onu oluşturan kayıttan değiştirin veya silin.';
 
 -- ---------------------------------------------------------------------------------------------
 -- Exact amount.
@@ -324,6 +333,9 @@ CREATE INDEX CARI_HAREKET_VADE ON CARI_HAREKET (VADE_TARIHI);
 CREATE INDEX CARI_HAREKET_TARIH ON CARI_HAREKET (TARIH);
 -- The document-number warning looks a number up over all movements.
 CREATE INDEX CARI_HAREKET_EVRAK_NO ON CARI_HAREKET (EVRAK_NO);
+-- The movement lists show the latest movements first ("order by id desc"): walking this
+-- index spares sorting every movement of the company.
+CREATE DESCENDING INDEX CARI_HAREKET_ID_AZALAN ON CARI_HAREKET (ID);
 
 CREATE TABLE STOK_KART (
     ID           INTEGER NOT NULL,
@@ -399,6 +411,9 @@ CREATE INDEX STOK_HAREKET_CARI_HAREKET ON STOK_HAREKET (CARI_HAREKET_ID);
 CREATE INDEX STOK_HAREKET_ALIS ON STOK_HAREKET (ALIS_ID);
 CREATE INDEX STOK_HAREKET_SATIS ON STOK_HAREKET (SATIS_ID);
 CREATE INDEX STOK_HAREKET_TARIH ON STOK_HAREKET (TARIH);
+-- The movement lists show the latest movements first ("order by id desc"): walking this
+-- index spares sorting every movement of the company.
+CREATE DESCENDING INDEX STOK_HAREKET_ID_AZALAN ON STOK_HAREKET (ID);
 
 CREATE TABLE ALIS (
     ID           INTEGER NOT NULL,
@@ -598,7 +613,7 @@ BEGIN
 END^
 
 -- Merges the journal rows of ended attachments into slot 0. An administrator sees every
--- attachment in MON$ATTACHMENTS; another user sees only his own, so he merges only rows
+-- attachment in MON$ATTACHMENTS, another user sees only his own, so he merges only rows
 -- that his own ended attachments wrote. Rows of running attachments are never touched:
 -- they may be changed by a transaction that stays open for a long time, and the merge must
 -- not wait for it. Each row is added to slot 0 only if this merge really deleted it.
@@ -614,7 +629,7 @@ DECLARE SB NUMERIC(18,6) = 0;
 DECLARE SA NUMERIC(18,6) = 0;
 BEGIN
     FOR SELECT T.YUVA, T.BORC, T.ALACAK FROM CARI_TOPLAM T
-        WHERE T.CARI_KART_ID = :KART AND T.YUVA > 0
+        WHERE T.CARI_KART_ID = :KART AND T.YUVA + 0 > 0   -- by the card's key, not by YUVA
           AND (:YONETICI = 1 OR T.KULLANICI = CURRENT_USER)
           AND NOT EXISTS (SELECT 1 FROM MON$ATTACHMENTS M
                           WHERE M.MON$ATTACHMENT_ID = T.BAGLANTI)
@@ -643,7 +658,7 @@ DECLARE SG NUMERIC(18,4) = 0;
 DECLARE SC NUMERIC(18,4) = 0;
 BEGIN
     FOR SELECT T.YUVA, T.GIREN, T.CIKAN FROM STOK_TOPLAM T
-        WHERE T.STOK_KART_ID = :KART AND T.YUVA > 0
+        WHERE T.STOK_KART_ID = :KART AND T.YUVA + 0 > 0   -- by the card's key, not by YUVA
           AND (:YONETICI = 1 OR T.KULLANICI = CURRENT_USER)
           AND NOT EXISTS (SELECT 1 FROM MON$ATTACHMENTS M
                           WHERE M.MON$ATTACHMENT_ID = T.BAGLANTI)
@@ -712,7 +727,7 @@ END^
 -- ---------------------------------------------------------------------------------------------
 -- Produced movements. The owner's triggers write them through these procedures, which mark
 -- the one row being written (USER_TRANSACTION.ZS_URETIM = 'CARI_HAREKET:<ID>' or
--- 'STOK_HAREKET:<ID>'); the movement triggers accept changes of a produced row's owned
+-- 'STOK_HAREKET:<ID>'), the movement triggers accept changes of a produced row's owned
 -- columns, and its deletion, only under that mark.
 -- ---------------------------------------------------------------------------------------------
 CREATE PROCEDURE URETILMIS_CARI_HAREKET_YAZ (
@@ -884,7 +899,7 @@ BEGIN
 END^
 
 -- The one stock movement and the one account movement that a purchase or sale owns:
--- written when wanted (reusing the existing row and its key), deleted otherwise; any
+-- written when wanted (reusing the existing row and its key), deleted otherwise, any
 -- further produced row of the same owner is deleted too.
 CREATE PROCEDURE TICARI_HAREKETLERI_YAZ (
     KAYNAK        VARCHAR(5) CHARACTER SET UTF8,   -- 'ALIS' or 'SATIS'
@@ -1206,7 +1221,7 @@ END^
 -- ---------------------------------------------------------------------------------------------
 -- Purchases. T_ALIS_BU does all the processing of a written purchase, on insert as well
 -- as on update, so that switching it off (the old way of copying) still stores a row
--- unprocessed; the copy bypass of KOPYA_ISLEMSIZ skips it for one row only.
+-- unprocessed, the copy bypass of KOPYA_ISLEMSIZ skips it for one row only.
 -- ---------------------------------------------------------------------------------------------
 CREATE TRIGGER T_ALIS_BU FOR ALIS
 ACTIVE BEFORE INSERT OR UPDATE POSITION 0

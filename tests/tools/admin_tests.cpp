@@ -78,6 +78,34 @@ TEST(Admin, InitLaysOutACompleteDemoInstallation) {
     EXPECT_TRUE(
         QFile::exists(dbFolder + QLatin1Char('/') + companies[0][1] + QStringLiteral(".FDB")));
 
+    // The sample company is filled through the triggers, and its derived values check out.
+    const QString demo = dbFolder + QLatin1Char('/') + companies[0][1] + QStringLiteral(".FDB");
+    const auto counts = rows(demo, QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM CARI_KART), (SELECT COUNT(*) FROM STOK_KART), "
+        "(SELECT COUNT(*) FROM CARI_HAREKET WHERE TAKSIT_SATIS = 1), (SELECT COUNT(*) FROM SEVKIYAT), "
+        "(SELECT COUNT(*) FROM CARI_HAREKET WHERE ISLEM_YERI = 'SATIS'), "
+        "(SELECT COUNT(DISTINCT EVRAK_TIPI) FROM CARI_HAREKET WHERE ISLEM_YERI = 'CH') FROM RDB$DATABASE"));
+    EXPECT_EQ(counts[0][0], QStringLiteral("50"));
+    EXPECT_EQ(counts[0][1], QStringLiteral("100"));
+    EXPECT_GT(counts[0][2].toInt(), 0);
+    EXPECT_GT(counts[0][3].toInt(), 0);
+    EXPECT_GT(counts[0][4].toInt(), 0);
+    EXPECT_EQ(counts[0][5], QStringLiteral("20"));  // every document type
+    const AdminRun check = admin({QStringLiteral("check"), QStringLiteral("--dir"), dir});
+    EXPECT_EQ(check.status, 0) << check.out.toStdString() << check.err.toStdString();
+    EXPECT_TRUE(check.out.contains(QStringLiteral("DEMO: fark yok"))) << check.out.toStdString();
+
+    // A damaged total is found and reported, and the check fails.
+    {
+        fb::Database db = fb::Database::attach(testsupport::embedded(demo));
+        fb::Transaction tr(db);
+        fb::Statement::run(tr, QStringLiteral("DELETE FROM CARI_TOPLAM WHERE CARI_KART_ID = 1"));
+        tr.commit();
+    }
+    const AdminRun damaged = admin({QStringLiteral("check"), QStringLiteral("--db"), demo});
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_TRUE(damaged.out.contains(QStringLiteral("beklenen"))) << damaged.out.toStdString();
+
     // A second init into the same folder is refused and changes nothing.
     const AdminRun again = admin({QStringLiteral("init"), dir});
     EXPECT_NE(again.status, 0);
