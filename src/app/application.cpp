@@ -1,6 +1,9 @@
 #include "app/application.h"
 
+#include "admin/frm_firma_tanimlari.h"
+#include "admin/frm_kullanici.h"
 #include "app/frm_giris.h"
+#include "ui/frm_tanimlar.h"
 
 namespace app {
 
@@ -27,6 +30,17 @@ void Application::showMainWindow() {
     m_main->show();
 }
 
-void installWindows(FRMANAFORM&, data::RegistryData&, data::CompanyData&) {}
+void installWindows(FRMANAFORM& main, data::RegistryData& registry, data::CompanyData& company) {
+    main.setAdminWindow(2, [&registry](QWidget* parent) {
+        admin::Frm_Firma_Tanimlari w(registry, parent);
+        w.exec();
+    });
+    main.setAdminWindow(3, [&registry](QWidget* parent) {
+        admin::Frm_Kullanici w(registry, parent);
+        w.exec();
+    });
+    main.setAdminWindow(
+        10, [&company](QWidget* parent) { ui::Frm_Tanimlar::showDefinitions(company, parent); });
+}
 
 }  // namespace app

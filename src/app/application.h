@@ -14,7 +14,7 @@ namespace app {
 // the login and the main window it opens.
 class Application : public QObject {
     Q_OBJECT
-public:
+  public:
     Application();
     ~Application() override;
 
@@ -24,11 +24,11 @@ public:
     data::RegistryData& registry() { return m_registry; }
     data::CompanyData& company() { return m_company; }
 
-private:
+  private:
     void showMainWindow();
 
-    data::RegistryData m_registry;   // Frm_DataModule_Firma
-    data::CompanyData m_company;     // Frm_DataModule
+    data::RegistryData m_registry;  // Frm_DataModule_Firma
+    data::CompanyData m_company;    // Frm_DataModule
     data::CredentialStore m_store;
     std::unique_ptr<FRMANAFORM> m_main;
 };

@@ -1,8 +1,9 @@
 #include "app/caps_lock.h"
 
 #ifdef ZARVO_HAVE_XTEST
-#include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
+
+#include <QGuiApplication>
 // X11's headers define names (None, Bool, True) that clash with Qt's: they come last, in this
 // file of their own.
 #include <X11/XKBlib.h>

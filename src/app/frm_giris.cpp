@@ -30,8 +30,9 @@ QLabel* link(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-Frm_Giris::Frm_Giris(data::RegistryData& registry, data::CompanyData& company, data::CredentialStore& store,
-                     std::function<void()> showMainWindow, QWidget* parent)
+Frm_Giris::Frm_Giris(data::RegistryData& registry, data::CompanyData& company,
+                     data::CredentialStore& store, std::function<void()> showMainWindow,
+                     QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_registry(registry),
       m_companyData(company),
@@ -53,9 +54,10 @@ Frm_Giris::Frm_Giris(data::RegistryData& registry, data::CompanyData& company, d
     m_password->setEchoMode(QLineEdit::Password);
     m_remember = new QCheckBox(QStringLiteral("Kullanıcı Bilgilerini Anımsa "), group);
     m_remember->setObjectName(QStringLiteral("animsa"));
-    const QList<std::pair<QString, QWidget*>> rows = {{QStringLiteral("Firma Kodu :"), m_company},
-                                                      {QStringLiteral("Kullanıcı Adı:"), m_user},
-                                                      {QStringLiteral("Şifre           :"), m_password}};
+    const QList<std::pair<QString, QWidget*>> rows = {
+        {QStringLiteral("Firma Kodu :"), m_company},
+        {QStringLiteral("Kullanıcı Adı:"), m_user},
+        {QStringLiteral("Şifre           :"), m_password}};
     int r = 0;
     for (const auto& [caption, field] : rows) {
         auto* label = new QLabel(caption, group);
@@ -92,7 +94,8 @@ Frm_Giris::Frm_Giris(data::RegistryData& registry, data::CompanyData& company, d
     cl->addWidget(web);
     QLabel* mail = link(mk.mail, contact);
     mail->setObjectName(QStringLiteral("mailAdresi"));
-    connect(mail, &QLabel::linkActivated, this, [] { openMail(QStringLiteral("Zarvo Stok Takip Programı"), QString()); });
+    connect(mail, &QLabel::linkActivated, this,
+            [] { openMail(QStringLiteral("Zarvo Stok Takip Programı"), QString()); });
     cl->addWidget(mail);
 
     auto* buttons = new QHBoxLayout;
@@ -126,13 +129,15 @@ void Frm_Giris::prepare() {
     m_databaseFolder = core::databaseFolder();
     try {
         m_registry.connectTo(data::connectParams(core::registryPath(m_databaseFolder),
-                                                 core::ProgramFolder::settingsFile(kDbAyar), m_databaseFolder));
+                                                 core::ProgramFolder::settingsFile(kDbAyar),
+                                                 m_databaseFolder));
         data::RowSet& companies = m_registry.Tbl_Firmalar();
         companies.open();
         for (int row = 0; row < companies.rowCount(); ++row)
             m_company->addItem(companies.value(row, QStringLiteral("FIRMA_KODU")).toString());
     } catch (const fb::DbError& e) {
-        core::Dialogs::current().message(QStringLiteral("Hata"), e.text(), core::Dialogs::Icon::Error);
+        core::Dialogs::current().message(QStringLiteral("Hata"), e.text(),
+                                         core::Dialogs::Icon::Error);
     }
     const data::RememberedLogin r =
         data::readRememberedLogin(core::ProgramFolder::settingsFile(kAcilis), m_store);
@@ -150,10 +155,11 @@ void Frm_Giris::prepare() {
 void Frm_Giris::tamam() {
     using namespace core::settingsfiles;
     if (!m_registry.isConnected()) {
-        core::Dialogs::current().message(QStringLiteral("Hata"),
-                                         QStringLiteral("Firma kayıtlarının veri tabanı açılamadı: %1")
-                                             .arg(core::registryPath(m_databaseFolder)),
-                                         core::Dialogs::Icon::Error);
+        core::Dialogs::current().message(
+            QStringLiteral("Hata"),
+            QStringLiteral("Firma kayıtlarının veri tabanı açılamadı: %1")
+                .arg(core::registryPath(m_databaseFolder)),
+            core::Dialogs::Icon::Error);
         return;
     }
     data::LoginContext ctx{m_registry,
@@ -163,7 +169,8 @@ void Frm_Giris::tamam() {
                            core::ProgramFolder::settingsFile(kDbAyar),
                            m_store,
                            m_showMainWindow};
-    const data::LoginForm form{m_company->currentText(), m_user->text(), m_password->text(), m_remember->isChecked()};
+    const data::LoginForm form{m_company->currentText(), m_user->text(), m_password->text(),
+                               m_remember->isChecked()};
     switch (data::login(ctx, form)) {
         case data::LoginResult::WrongUser:
             m_user->setFocus();

@@ -19,9 +19,10 @@ namespace app {
 // main window (through showMainWindow) and closes this window with Accepted.
 class Frm_Giris : public QDialog {
     Q_OBJECT
-public:
-    Frm_Giris(data::RegistryData& registry, data::CompanyData& company, data::CredentialStore& store,
-              std::function<void()> showMainWindow, QWidget* parent = nullptr);
+  public:
+    Frm_Giris(data::RegistryData& registry, data::CompanyData& company,
+              data::CredentialStore& store, std::function<void()> showMainWindow,
+              QWidget* parent = nullptr);
 
     QComboBox* companyField() const { return m_company; }
     QLineEdit* userField() const { return m_user; }
@@ -32,11 +33,11 @@ public:
     // Pressing "&Tamam".
     void tamam();
 
-protected:
+  protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
-private:
+  private:
     void prepare();
 
     data::RegistryData& m_registry;

@@ -18,7 +18,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-
 #include "app/caps_lock.h"
 #include "app/frmhakkinda.h"
 #include "app/frmonlineyardim.h"
@@ -38,15 +37,19 @@ struct PageInfo {
 };
 
 constexpr PageInfo kPages[FRMANAFORM::kPageCount] = {
-    {"anasayfa", "VADESİ GELEN İŞLEMLER"}, {"carihesaplar", "CARİ HESAPLAR"},
-    {"carihareketler", "CARİ HAREKETLER"},  {"Stoklar", "STOKLAR"},
-    {"stokhareketler", "STOK HAREKETLER"},  {"alislar", "ALIŞLAR"},
-    {"satislar", "SATIŞLAR"},               {"sevkiyat", "SEVKİYAT"},
+    {"anasayfa", "VADESİ GELEN İŞLEMLER"},
+    {"carihesaplar", "CARİ HESAPLAR"},
+    {"carihareketler", "CARİ HAREKETLER"},
+    {"Stoklar", "STOKLAR"},
+    {"stokhareketler", "STOK HAREKETLER"},
+    {"alislar", "ALIŞLAR"},
+    {"satislar", "SATIŞLAR"},
+    {"sevkiyat", "SEVKİYAT"},
 };
 
 // A page whose subject has not installed its own content: its heading only.
 class HeadingPage : public Page {
-public:
+  public:
     HeadingPage(const PageInfo& info, QWidget* parent) : Page(parent) {
         setObjectName(QString::fromLatin1(info.objectName));
         auto* l = new QVBoxLayout(this);
@@ -109,9 +112,10 @@ QWidget* FRMANAFORM::buildHome() {
     split->setObjectName(QStringLiteral("anasayfaBolme"));
     auto* left = new QWidget(split);
     auto* ll = new QVBoxLayout(left);
-    auto* logo = new QLabel(QStringLiteral("<a href=\"#\" style=\"text-decoration:none\"><b>%1</b></a>")
-                                .arg(maker().name.toHtmlEscaped()),
-                            left);
+    auto* logo =
+        new QLabel(QStringLiteral("<a href=\"#\" style=\"text-decoration:none\"><b>%1</b></a>")
+                       .arg(maker().name.toHtmlEscaped()),
+                   left);
     logo->setObjectName(QStringLiteral("logo"));
     logo->setAccessibleName(maker().name);
     logo->setAlignment(Qt::AlignCenter);
@@ -143,14 +147,16 @@ void FRMANAFORM::buildTree() {
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setExpandsOnDoubleClick(false);
     QStyle* st = style();
-    auto node = [&](QTreeWidgetItem* parent, const QString& text, int action, QStyle::StandardPixmap icon) {
+    auto node = [&](QTreeWidgetItem* parent, const QString& text, int action,
+                    QStyle::StandardPixmap icon) {
         auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
         item->setText(0, text);
         item->setIcon(0, st->standardIcon(icon));
         item->setData(0, kActionRole, action);
         return item;
     };
-    QTreeWidgetItem* root = node(nullptr, QStringLiteral("Zarvo Stok Takip 2.0.1"), -1, QStyle::SP_ComputerIcon);
+    QTreeWidgetItem* root =
+        node(nullptr, QStringLiteral("Zarvo Stok Takip 2.0.1"), -1, QStyle::SP_ComputerIcon);
     m_cariHesaplarNode = node(root, QStringLiteral("Cari Hesaplar"), 0, QStyle::SP_DirIcon);
     node(root, QStringLiteral("Cari Hareketler"), 1, QStyle::SP_FileDialogDetailedView);
     node(root, QStringLiteral("Stoklar"), 20, QStyle::SP_DirIcon);
@@ -158,13 +164,15 @@ void FRMANAFORM::buildTree() {
     node(root, QStringLiteral("Alışlar"), 22, QStyle::SP_ArrowDown);
     node(root, QStringLiteral("Satışlar"), 23, QStyle::SP_ArrowUp);
     node(root, QStringLiteral("Sevkiyat"), 24, QStyle::SP_ArrowRight);
-    QTreeWidgetItem* settings = node(root, QStringLiteral("Ayarlar"), -1, QStyle::SP_FileDialogListView);
+    QTreeWidgetItem* settings =
+        node(root, QStringLiteral("Ayarlar"), -1, QStyle::SP_FileDialogListView);
     node(settings, QStringLiteral("Firma Bilgisi"), 2, QStyle::SP_FileDialogInfoView);
     node(settings, QStringLiteral("Kullanıcılar"), 3, QStyle::SP_DialogApplyButton);
     node(settings, QStringLiteral("Tanımlar"), 10, QStyle::SP_FileDialogContentsView);
     QTreeWidgetItem* help = node(root, QStringLiteral("Yardım"), -1, QStyle::SP_DialogHelpButton);
     node(help, QStringLiteral("Zarvo Yazılım Web Sayfası ..."), 4, QStyle::SP_DriveNetIcon);
-    node(help, QStringLiteral("Zarvo Yazılım'a E-Mail Gönder ..."), 5, QStyle::SP_MessageBoxInformation);
+    node(help, QStringLiteral("Zarvo Yazılım'a E-Mail Gönder ..."), 5,
+         QStyle::SP_MessageBoxInformation);
     node(help, QStringLiteral("Online Yardım İste ..."), 6, QStyle::SP_MessageBoxQuestion);
     node(help, QStringLiteral("Zarvo Yazılım Stok Hakkında"), 7, QStyle::SP_MessageBoxInformation);
     node(help, QStringLiteral("Programın Çalıştığı Klasör"), 8, QStyle::SP_DirOpenIcon);
@@ -180,7 +188,8 @@ void FRMANAFORM::buildTree() {
         }
         runAction(action);
     };
-    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [run](QTreeWidgetItem* item, int) { run(item); });
+    connect(m_tree, &QTreeWidget::itemDoubleClicked, this,
+            [run](QTreeWidgetItem* item, int) { run(item); });
     connect(m_tree, &QTreeWidget::itemActivated, this, [this, run](QTreeWidgetItem* item, int) {
         // itemActivated also fires on double click on some styles; Enter is what counts here.
         if (QApplication::mouseButtons() == Qt::NoButton) run(item);
@@ -197,7 +206,8 @@ void FRMANAFORM::buildToolBar() {
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_toolBar->setIconSize(QSize(32, 32));
     QStyle* st = style();
-    auto add = [&](const QString& caption, const char* name, QStyle::StandardPixmap icon, std::function<void()> f) {
+    auto add = [&](const QString& caption, const char* name, QStyle::StandardPixmap icon,
+                   std::function<void()> f) {
         QAction* a = m_toolBar->addAction(st->standardIcon(icon), caption);
         a->setObjectName(QString::fromLatin1(name));
         a->setToolTip(caption);
@@ -206,11 +216,14 @@ void FRMANAFORM::buildToolBar() {
     };
     add(QStringLiteral("Ana Sayfa"), "anaSayfa", QStyle::SP_DirHomeIcon, [this] { homeAction(); });
     m_toolBar->addSeparator();
-    add(QStringLiteral("Cari Hesaplar"), "cariHesaplar", QStyle::SP_DirIcon, [this] { showPage(1); });
-    add(QStringLiteral("Cari Hareketler"), "cariHareketler", QStyle::SP_FileDialogDetailedView, [this] { showPage(2); });
+    add(QStringLiteral("Cari Hesaplar"), "cariHesaplar", QStyle::SP_DirIcon,
+        [this] { showPage(1); });
+    add(QStringLiteral("Cari Hareketler"), "cariHareketler", QStyle::SP_FileDialogDetailedView,
+        [this] { showPage(2); });
     m_toolBar->addSeparator();
     add(QStringLiteral("Stoklar"), "stoklar", QStyle::SP_DirIcon, [this] { showPage(3); });
-    add(QStringLiteral("Stok Hareketler"), "stokHareketler", QStyle::SP_FileDialogDetailedView, [this] { showPage(4); });
+    add(QStringLiteral("Stok Hareketler"), "stokHareketler", QStyle::SP_FileDialogDetailedView,
+        [this] { showPage(4); });
     m_toolBar->addSeparator();
     add(QStringLiteral("Alışlar"), "alislar", QStyle::SP_ArrowDown, [this] { showPage(5); });
     add(QStringLiteral("Satışlar"), "satislar", QStyle::SP_ArrowUp, [this] { showPage(6); });
@@ -219,8 +232,8 @@ void FRMANAFORM::buildToolBar() {
     auto* spacer = new QWidget(m_toolBar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_toolBar->addWidget(spacer);
-    QAction* exit = add(QStringLiteral("Programdan Çıkış"), "programdanCikis", QStyle::SP_DialogCloseButton,
-                        [this] { exitAction(); });
+    QAction* exit = add(QStringLiteral("Programdan Çıkış"), "programdanCikis",
+                        QStyle::SP_DialogCloseButton, [this] { exitAction(); });
     exit->setToolTip(QStringLiteral("Programdan Çıkış (Esc)"));
 }
 
@@ -235,7 +248,9 @@ void FRMANAFORM::setPage(int n, Page* page) {
     if (visible) m_stack->setCurrentIndex(n);
 }
 
-int FRMANAFORM::currentPage() const { return m_stack->currentIndex(); }
+int FRMANAFORM::currentPage() const {
+    return m_stack->currentIndex();
+}
 
 void FRMANAFORM::showPage(int n) {
     if (n < 0 || n >= kPageCount) return;
@@ -303,14 +318,15 @@ void FRMANAFORM::runAction(int action) {
 
 void FRMANAFORM::showProgramFolder() {
     const QString folder = core::ProgramFolder::path();
-    core::Dialogs::current().message(QStringLiteral("Bilgi"),
-                                     QStringLiteral("Programın Çalıştığı Klasör :") + u'\n' + folder,
-                                     core::Dialogs::Icon::Information);
+    core::Dialogs::current().message(
+        QStringLiteral("Bilgi"), QStringLiteral("Programın Çalıştığı Klasör :") + u'\n' + folder,
+        core::Dialogs::Icon::Information);
     QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 
 void FRMANAFORM::exitAction() {
-    if (!core::Dialogs::current().ask(QStringLiteral("Uyarı"), kExitQuestion, core::Dialogs::Icon::Information))
+    if (!core::Dialogs::current().ask(QStringLiteral("Uyarı"), kExitQuestion,
+                                      core::Dialogs::Icon::Information))
         return;
     close();
 }
@@ -318,12 +334,14 @@ void FRMANAFORM::exitAction() {
 void FRMANAFORM::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
     if (m_shownOnce) return;
-    const QString start = core::IniFile::read(core::ProgramFolder::settingsFile(core::settingsfiles::kOzelAlanlar),
-                                              QStringLiteral("ACILIS"), QStringLiteral("CARI"));
+    const QString start =
+        core::IniFile::read(core::ProgramFolder::settingsFile(core::settingsfiles::kOzelAlanlar),
+                            QStringLiteral("ACILIS"), QStringLiteral("CARI"));
     try {
         m_company.applyFormats();
     } catch (const fb::DbError& err) {
-        core::Dialogs::current().message(QStringLiteral("Hata"), err.text(), core::Dialogs::Icon::Error);
+        core::Dialogs::current().message(QStringLiteral("Hata"), err.text(),
+                                         core::Dialogs::Icon::Error);
     }
     if (start == QLatin1String("True")) {
         m_stack->setCurrentIndex(1);
@@ -343,7 +361,8 @@ void FRMANAFORM::closeEvent(QCloseEvent* e) {
     try {
         m_company.disconnect();
     } catch (const fb::DbError& err) {
-        core::Dialogs::current().message(QStringLiteral("Hata"), err.text(), core::Dialogs::Icon::Error);
+        core::Dialogs::current().message(QStringLiteral("Hata"), err.text(),
+                                         core::Dialogs::Icon::Error);
     }
     e->accept();
 }
@@ -363,6 +382,8 @@ void FRMANAFORM::moveEvent(QMoveEvent* e) {
     if (m_positionFixed && isVisible() && pos() != m_fixedPosition) move(m_fixedPosition);
 }
 
-void FRMANAFORM::switchCapsLockOn() { app::switchCapsLockOn(); }
+void FRMANAFORM::switchCapsLockOn() {
+    app::switchCapsLockOn();
+}
 
 }  // namespace app

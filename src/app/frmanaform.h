@@ -20,7 +20,7 @@ namespace app {
 // the home page.
 class FRMANAFORM : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     static constexpr int kPageCount = 8;
 
     FRMANAFORM(data::RegistryData& registry, data::CompanyData& company, QWidget* parent = nullptr);
@@ -46,12 +46,12 @@ public:
     QTreeWidget* tree() const { return m_tree; }
     QToolBar* toolBar() const { return m_toolBar; }
 
-protected:
+  protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
 
-private:
+  private:
     void buildToolBar();
     QWidget* buildHome();
     void buildTree();

@@ -7,7 +7,7 @@ namespace app {
 // The about window: product, version and the maker's contact details.
 class FRMHAKKINDA : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit FRMHAKKINDA(QWidget* parent = nullptr);
 };
 

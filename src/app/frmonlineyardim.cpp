@@ -14,7 +14,8 @@
 namespace app {
 
 FrmOnlineYardim::FrmOnlineYardim(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("FrmOnlineYardim"));
     setWindowTitle(QStringLiteral("Online Yardım İsteme"));
     auto* layout = new QVBoxLayout(this);
@@ -67,7 +68,8 @@ void FrmOnlineYardim::send() {
     // The text box ends lines with LF; the mail body carries CR LF, as the encoding expects.
     QString topic = m_topic->toPlainText();
     topic.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    openMail(QStringLiteral("ZarvoYazilim Cari 1.0.6 Online Yardim"), encodeBody(body(rating, topic)));
+    openMail(QStringLiteral("ZarvoYazilim Cari 1.0.6 Online Yardim"),
+             encodeBody(body(rating, topic)));
     QApplication::restoreOverrideCursor();
     accept();
 }

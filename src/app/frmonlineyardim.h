@@ -11,7 +11,7 @@ namespace app {
 // The online help window: a rating and a topic, sent as a new mail to the maker.
 class FrmOnlineYardim : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit FrmOnlineYardim(QWidget* parent = nullptr);
 
     // The mail body before encoding, and its encoding for the mail link.
@@ -23,7 +23,7 @@ public:
     QPushButton* sendButton() const { return m_send; }
     void send();
 
-private:
+  private:
     QButtonGroup* m_ratings;
     QPlainTextEdit* m_topic;
     QPushButton* m_send;

@@ -9,7 +9,7 @@ namespace app {
 // entering, and store the layouts on leaving.
 class Page : public QWidget {
     Q_OBJECT
-public:
+  public:
     using QWidget::QWidget;
     virtual void enter() {}
     virtual void leave() {}

@@ -1,0 +1,209 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "core/decimal.h"
+#include "ui/grid_column.h"
+
+namespace data {
+class RowSet;
+}
+
+namespace ui {
+
+class GridModel;
+
+// What a footer hook sees after every recalculation of the footers: the counts and sums over
+// the rows that pass the filter, and the footer texts, which it may replace.
+class GridFooterValues {
+  public:
+    int rowCount() const;
+    // The sum of a column's numbers over the rows that pass the filter (empty values count
+    // as 0), whatever the column's own footer shows.
+    core::Decimal sum(const QString& column) const;
+    QString text(const QString& column) const;
+    void setText(const QString& column, const QString& text);
+
+  private:
+    friend class GridModel;
+    explicit GridFooterValues(GridModel& model) : m_model(model) {}
+    GridModel& m_model;
+};
+
+using GridFooterHook = std::function<void(GridFooterValues&)>;
+
+struct GridSortKey {
+    int column = -1;
+    GridSort order = GridSort::Ascending;
+    bool operator==(const GridSortKey&) const = default;
+};
+
+// The one table model through which a grid shows a RowSet: the columns are those of the
+// column table, in table order (the views arrange them); the rows are the rows that pass the
+// filter, in the order shown, with a heading row before each group when the list is grouped.
+//
+// Sorting, filtering, grouping, footers and running values never go through data(): each
+// column the list sorts, filters or sums by is read from the row set once into a vector of
+// keys (numbers as integers at one scale, texts as an id per distinct text, ranked in the
+// Turkish order), and the shown order is an index permutation over those vectors. The keys
+// stay until the row set changes: a changed, inserted or removed row updates its own entries.
+// data() reads one value of one row, so drawing a cell costs the same in a list of ten rows
+// as in one of a million.
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    enum Role {
+        SourceRowRole = Qt::UserRole + 1,  // the row set's row; -1 for a heading
+        HeadingRole,                       // true on a group heading
+        HeadingTextRole,                   // "Caption : value (count)"
+        HeadingLevelRole,
+        ExpandedRole,
+        IconOnlyRole,
+    };
+
+    explicit GridModel(GridColumns columns, QObject* parent = nullptr);
+    ~GridModel() override;
+
+    const GridColumns& columns() const { return m_columns; }
+    const GridColumn& column(int c) const { return m_columns[size_t(c)]; }
+    // The column's place in the table; -1 for an unknown name.
+    int columnOf(const QString& name) const;
+    void setCaption(int column, const QString& caption);
+
+    void setRowSet(data::RowSet* rowSet);
+    data::RowSet* rowSet() const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    void multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // --- shown rows ("items": data rows and group headings, in the order shown) ---
+    bool isHeading(int item) const;
+    int sourceRow(int item) const;       // -1 for a heading or out of range
+    int itemOfSourceRow(int row) const;  // -1 when the row is filtered out or collapsed
+    int filteredRowCount() const;        // data rows that pass the filter
+    int filteredSourceRow(int i) const;  // the i-th of them in the order shown
+    QString displayText(int item, int column) const;
+    // The value behind a cell: the row set's value, or the running value as a Decimal.
+    QVariant cellValue(int item, int column) const;
+    QString displayTextOfValue(int column, const QVariant& value) const;
+
+    // --- filter: Turkish case-insensitive "contains", or equality for a value picked from
+    // the drop-down of present values ---
+    struct Filter {
+        QString text;
+        bool exact = false;
+    };
+    void setFilter(int column, const Filter& filter);
+    Filter filter(int column) const { return m_filters[size_t(column)]; }
+    bool hasFilter() const;
+    void clearFilter();
+    // The distinct display texts of a column, in the Turkish order.
+    QStringList presentValues(int column);
+
+    // --- sorting: by several columns; ties keep the row set's order ---
+    void setSort(const std::vector<GridSortKey>& keys);
+    const std::vector<GridSortKey>& sort() const { return m_sort; }
+
+    // --- grouping: by one or more columns, outermost first ---
+    void setGrouping(const std::vector<int>& columns);
+    const std::vector<int>& grouping() const { return m_grouping; }
+    void setExpanded(int item, bool expanded);
+    void setAllExpanded(bool expanded);
+    // The group key paths of the collapsed headings, to put back after a passing change.
+    using CollapsedGroups = std::set<std::vector<qint64>>;
+    const CollapsedGroups& collapsedGroups() const { return m_collapsed; }
+    void setCollapsedGroups(const CollapsedGroups& groups);
+
+    // --- footers ---
+    QString footerText(int column) const { return m_footerTexts[size_t(column)]; }
+    void setFooterHook(GridFooterHook hook);
+    core::Decimal sumOf(int column);
+
+    // The first data row at or after `fromItem` (wrapping round) whose text in the column
+    // starts with the prefix, Turkish case-insensitively; -1 when none does.
+    int findPrefix(int column, const QString& prefix, int fromItem);
+
+  Q_SIGNALS:
+    void footersChanged();
+    void filterChanged();
+    void sortChanged();
+    void groupingChanged();
+
+  private:
+    friend class GridFooterValues;
+    struct ColumnData;
+    struct Heading;
+    enum class Stage { Order, Filter, Items, Running };
+
+    void connectRowSet();
+    void onReset();
+    void onRowChanged(int row);
+    void onRowInserted(int row);
+    void onRowRemoved(int row);
+
+    void resolveFields();
+    ColumnData& load(int column);
+    ColumnData& fill(ColumnData& d);
+    ColumnData& termData(int field);
+    std::vector<ColumnData*> loadedData() const;
+    ColumnData& loadIds(int column);
+    ColumnData& loadDisplay(int column);
+    ColumnData& loadFolded(int column);
+    ColumnData& loadSortKeys(int column);
+    void readRow(ColumnData& d, int row);
+    void insertRowEntries(int row);
+    void eraseRowEntries(int row);
+    bool rowEntriesChanged(int row);
+
+    void rebuild(Stage from);
+    void computeOrder();
+    void computePass();
+    void computeItems();
+    void computeRunning();
+    void computeFooters();
+    std::vector<GridSortKey> effectiveSort() const;
+    std::vector<int> activeGrouping() const;
+    std::vector<char> passTable(int column);
+    QString headingText(const Heading& h) const;
+    QVariant headingRole(int item, int role) const;
+    struct LazyValue;
+    QVariant cellRole(int item, int column, int role, const LazyValue& value) const;
+    QVariant value(int row, int column) const;
+
+    GridColumns m_columns;
+    QPointer<data::RowSet> m_rowSet;
+    std::vector<QMetaObject::Connection> m_links;
+    std::vector<int> m_fields;  // row set column of each table column; -1 when missing
+    std::vector<std::unique_ptr<ColumnData>> m_data;   // per table column, read on demand
+    std::vector<std::unique_ptr<ColumnData>> m_extra;  // running terms that no column shows
+
+    std::vector<Filter> m_filters;
+    std::vector<GridSortKey> m_sort;
+    std::vector<int> m_grouping;
+    std::set<std::vector<qint64>> m_collapsed;  // group key paths of collapsed headings
+
+    std::vector<int> m_order;  // every source row, in the order shown
+    std::vector<int> m_pass;   // the rows of m_order that pass the filter
+    std::vector<int> m_items;  // >= 0: source row; < 0: heading -(index + 1)
+    std::vector<Heading> m_headings;
+    std::vector<int> m_levels;     // the grouping columns in effect
+    std::vector<int> m_itemOfRow;  // per source row; -1 when not shown
+    // Per running column: the value of each item, at the scale m_runningScale.
+    std::vector<std::vector<qint64>> m_running;
+    std::vector<int> m_runningScale;
+
+    std::vector<QString> m_footerTexts;
+    GridFooterHook m_footerHook;
+};
+
+}  // namespace ui

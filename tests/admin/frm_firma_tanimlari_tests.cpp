@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTest>
+
+#include "admin/frm_firma_tanimlari.h"
+#include "core/qt_printers.h"
+#include "data/login.h"
+#include "data/password.h"
+#include "fb/statement.h"
+#include "support/fb_fixture.h"
+#include "support/recording_dialogs.h"
+#include "support/temp_installation.h"
+#include "ui/data_grid.h"
+#include "ui/property_list.h"
+
+using admin::Frm_Firma_Tanimlari;
+
+namespace {
+
+// 2024_14_05_33: the name every new company of these tests gets first.
+const QDateTime kNow(QDate(2024, 3, 9), QTime(14, 5, 33));
+
+class FirmaTanimlariTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_inst.addCompany(QStringLiteral("DEMO"), QStringLiteral("2024_10_00_00"));
+        m_inst.addUser(QStringLiteral("patron"), data::hashPassword(QStringLiteral("p")));
+    }
+    void TearDown() override {
+        m_window.reset();
+        m_company.disconnect();
+        m_registry.disconnect();
+    }
+
+    void logIn() {
+        m_registry.connectTo(testsupport::embedded(m_inst.registryPath()));
+        data::LoginContext ctx{m_registry,
+                               m_company,
+                               m_inst.databaseFolder(),
+                               m_inst.settingsFile(QStringLiteral("Acilis.ini")),
+                               m_inst.settingsFile(QStringLiteral("Db_Ayar.ini")),
+                               m_store,
+                               {}};
+        ASSERT_EQ(data::login(ctx, {QStringLiteral("DEMO"), QStringLiteral("patron"),
+                                    QStringLiteral("p"), false}),
+                  data::LoginResult::LoggedIn);
+    }
+    Frm_Firma_Tanimlari& open() {
+        if (!m_registry.isConnected()) logIn();
+        m_window.reset();  // one window at a time, as the modal windows are
+        m_window = std::make_unique<Frm_Firma_Tanimlari>(m_registry);
+        m_window->setClock([] { return kNow; });
+        m_window->show();
+        m_window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+        return *m_window;
+    }
+
+    template <class W>
+    W* child(const char* name) {
+        W* w = m_window->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    void click(const char* button) {
+        QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton);
+    }
+    ui::PropertyList* rows() { return child<ui::PropertyList>("firmaTanimlari"); }
+    ui::DataGrid* list() { return child<ui::DataGrid>("firmaListesi"); }
+    // Types into a row and confirms it with Enter, as the user does.
+    void type(const QString& row, const QString& text) {
+        rows()->focusRow(row);
+        auto* edit = qobject_cast<QLineEdit*>(rows()->editor(row));
+        ASSERT_NE(edit, nullptr);
+        if (text.contains(QRegularExpression(QStringLiteral("[^\\x20-\\x7e]")))) {
+            edit->setText(text);  // QTest cannot type Turkish letters
+            edit->setModified(true);
+        } else {
+            QTest::keyClicks(edit, text);
+        }
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    // What another connection sees: only what was committed.
+    fb::Value committed(const QString& sql) {
+        fb::Database db = fb::Database::attach(testsupport::embedded(m_inst.registryPath()));
+        fb::Transaction tr(db);
+        return fb::Statement::scalar(tr, sql);
+    }
+    qint64 committedCompanies() {
+        return committed(QStringLiteral("SELECT COUNT(*) FROM FIRMA_TANIM")).toLongLong();
+    }
+    QStringList databaseFiles() const {
+        QStringList files =
+            QDir(m_inst.databaseFolder())
+                .entryList({QStringLiteral("*.FDB"), QStringLiteral("*.fdb")}, QDir::Files);
+        files.removeAll(QStringLiteral("FIRMA.FDB"));
+        return files;
+    }
+    QString file(const QString& name) const {
+        return m_inst.databaseFolder() + QLatin1Char('/') + name;
+    }
+    void expectEditing(Frm_Firma_Tanimlari& w, Frm_Firma_Tanimlari::Mode mode) {
+        EXPECT_EQ(w.mode(), mode);
+        EXPECT_EQ(child<QTabWidget>("sayfalar")->currentIndex(), 1);
+        EXPECT_TRUE(rows()->isEnabled());
+        EXPECT_TRUE(child<QPushButton>("kaydet")->isEnabled());
+        EXPECT_TRUE(child<QPushButton>("vazgec")->isEnabled());
+        EXPECT_FALSE(child<QPushButton>("kapat")->isEnabled());
+    }
+    void expectBrowsing(Frm_Firma_Tanimlari& w) {
+        EXPECT_EQ(w.mode(), Frm_Firma_Tanimlari::Browsing);
+        EXPECT_EQ(child<QTabWidget>("sayfalar")->currentIndex(), 0);
+        EXPECT_FALSE(rows()->isEnabled());
+        EXPECT_FALSE(child<QPushButton>("kaydet")->isEnabled());
+        EXPECT_TRUE(child<QPushButton>("kapat")->isEnabled());
+    }
+
+    testsupport::TempInstallation m_inst;
+    testsupport::RecordingDialogs m_dialogs;
+    data::CredentialStore m_store{QStringLiteral("Zarvo Stok test")};
+    data::RegistryData m_registry;
+    data::CompanyData m_company;
+    std::unique_ptr<Frm_Firma_Tanimlari> m_window;
+};
+
+TEST_F(FirmaTanimlariTest, AddingSavesTheCompanyWithANewDatabaseCopiedFromTheTemplate) {
+    Frm_Firma_Tanimlari& w = open();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Firma Bilgisi"));
+    EXPECT_EQ(w.databaseFolder(), m_inst.databaseFolder());
+    expectBrowsing(w);
+
+    click("firmaEkle");
+    expectEditing(w, Frm_Firma_Tanimlari::Adding);
+    EXPECT_EQ(QApplication::focusWidget(), rows()->editor(QStringLiteral("FIRMA_KODU")));
+    EXPECT_EQ(list()->rowCount(), 2);  // the new row is written at once
+    type(QStringLiteral("FIRMA_KODU"), QStringLiteral("YENI"));
+    type(QStringLiteral("UNVANI"), QStringLiteral("Yeni Şirket Ltd."));
+    type(QStringLiteral("GSM"), QStringLiteral("5321234567"));
+    click("kaydet");
+
+    EXPECT_TRUE(m_dialogs.shown().isEmpty()) << m_dialogs.texts().join(u'\n').toStdString();
+    expectBrowsing(w);
+    EXPECT_EQ(committed(QStringLiteral("SELECT UNVANI FROM FIRMA_TANIM WHERE FIRMA_KODU = 'YENI'"))
+                  .toString(),
+              QStringLiteral("Yeni Şirket Ltd."));
+    EXPECT_EQ(committed(QStringLiteral("SELECT GSM FROM FIRMA_TANIM WHERE FIRMA_KODU = 'YENI'"))
+                  .toString(),
+              QStringLiteral("(532)123-4567"));
+    EXPECT_EQ(
+        committed(QStringLiteral("SELECT DATA_YOL FROM FIRMA_TANIM WHERE FIRMA_KODU = 'YENI'"))
+            .toString(),
+        QStringLiteral("2024_14_05_33"));
+    // A real copy of the template: the new company can be opened.
+    EXPECT_NO_THROW(
+        fb::Database::attach(testsupport::embedded(file(QStringLiteral("2024_14_05_33.FDB"))))
+            .close());
+
+    EXPECT_EQ(list()->rowCount(), 2);
+    EXPECT_EQ(list()->text(list()->currentLine(), QStringLiteral("DATA_YOL")),
+              QStringLiteral("2024_14_05_33"));
+    // The login's list was re-read and still stands on the logged-in company.
+    EXPECT_EQ(m_registry.Tbl_Firmalar().rowCount(), 2);
+    EXPECT_EQ(m_registry.company(QStringLiteral("FIRMA_KODU")).toString(), QStringLiteral("DEMO"));
+}
+
+TEST_F(FirmaTanimlariTest, CancellingAnAddedCompanyLeavesTheRegistryAsItWas) {
+    Frm_Firma_Tanimlari& w = open();
+    click("firmaEkle");
+    type(QStringLiteral("FIRMA_KODU"), QStringLiteral("YENI"));
+    click("vazgec");
+
+    expectBrowsing(w);
+    EXPECT_EQ(list()->rowCount(), 1);
+    EXPECT_EQ(committedCompanies(), 1);
+    EXPECT_EQ(databaseFiles(), QStringList{QStringLiteral("2024_10_00_00.FDB")});
+    // Committing the registry later (the next save) does not bring the company back.
+    click("firmaDegistir");
+    click("kaydet");
+    EXPECT_EQ(committedCompanies(), 1);
+}
+
+TEST_F(FirmaTanimlariTest, AnEmptyCodeKeepsTheCompanyInEditing) {
+    for (const QString& code : {QString(), QStringLiteral("   ")}) {
+        SCOPED_TRACE(code.toStdString());
+        Frm_Firma_Tanimlari& w = open();
+        click("firmaEkle");
+        if (!code.isEmpty()) type(QStringLiteral("FIRMA_KODU"), code);
+        m_dialogs.clear();
+        click("kaydet");
+
+        ASSERT_EQ(m_dialogs.shown().size(), 1);
+        EXPECT_EQ(m_dialogs.shown()[0].text, QStringLiteral("Firma Kodu boş bırakılamaz"));
+        expectEditing(w, Frm_Firma_Tanimlari::Adding);
+        EXPECT_EQ(databaseFiles().size(), 1);
+        EXPECT_EQ(committedCompanies(), 1);
+        click("vazgec");
+    }
+}
+
+// Where the company's database cannot be made, the company is not saved and stays in
+// editing with the reason shown.
+TEST_F(FirmaTanimlariTest, ACompanyWhoseDatabaseCannotBeCreatedIsNotSaved) {
+    const QString templ = m_inst.databaseFolder() + QStringLiteral("/Bos_Data/DATA.FDB");
+    const QString moved = m_inst.dir() + QStringLiteral("/DATA.FDB");
+    struct Case {
+        const char* what;
+        std::function<void()> breakIt;
+    };
+    const Case cases[] = {
+        {"template missing", [&] { ASSERT_TRUE(QFile::rename(templ, moved)); }},
+        {"Db_Ayar.ini missing",
+         [&] { ASSERT_TRUE(QFile::remove(m_inst.settingsFile(QStringLiteral("Db_Ayar.ini")))); }},
+    };
+    logIn();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.breakIt();
+        Frm_Firma_Tanimlari& w = open();
+        click("firmaEkle");
+        type(QStringLiteral("FIRMA_KODU"), QStringLiteral("YENI"));
+        m_dialogs.clear();
+        click("kaydet");
+
+        ASSERT_EQ(m_dialogs.shown().size(), 1);
+        EXPECT_EQ(m_dialogs.shown()[0].icon, core::Dialogs::Icon::Error);
+        EXPECT_FALSE(m_dialogs.shown()[0].text.isEmpty());
+        expectEditing(w, Frm_Firma_Tanimlari::Adding);
+        EXPECT_EQ(committedCompanies(), 1);
+        EXPECT_EQ(databaseFiles(), QStringList{QStringLiteral("2024_10_00_00.FDB")});
+        EXPECT_TRUE(rows()->value(QStringLiteral("DATA_YOL")).isNull());
+        click("vazgec");
+        if (QFile::exists(moved)) {
+            ASSERT_TRUE(QFile::rename(moved, templ));
+        }
+    }
+}
+
+TEST_F(FirmaTanimlariTest, SavingSucceedsOnceTheTemplateIsBack) {
+    const QString templ = m_inst.databaseFolder() + QStringLiteral("/Bos_Data/DATA.FDB");
+    const QString moved = m_inst.dir() + QStringLiteral("/DATA.FDB");
+    ASSERT_TRUE(QFile::rename(templ, moved));
+    Frm_Firma_Tanimlari& w = open();
+    click("firmaEkle");
+    type(QStringLiteral("FIRMA_KODU"), QStringLiteral("YENI"));
+    click("kaydet");
+    ASSERT_EQ(w.mode(), Frm_Firma_Tanimlari::Adding);
+
+    ASSERT_TRUE(QFile::rename(moved, templ));
+    click("kaydet");
+    expectBrowsing(w);
+    EXPECT_EQ(committedCompanies(), 2);
+    EXPECT_TRUE(QFile::exists(file(QStringLiteral("2024_14_05_33.FDB"))));
+}
+
+TEST_F(FirmaTanimlariTest, ATakenDatabaseNameGetsASuffixAndNothingIsOverwritten) {
+    // Taken by a file without a company, and by a company whose file has gone.
+    QFile other(file(QStringLiteral("2024_14_05_33.FDB")));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("someone else's");
+    other.close();
+    m_inst.registrySql(
+        QStringLiteral("INSERT INTO FIRMA_TANIM (ID, FIRMA_KODU, DATA_YOL) "
+                       "VALUES (NEXT VALUE FOR GEN_FIRMA_TANIM_ID, 'KAYIP', '2024_14_05_33_2')"));
+
+    Frm_Firma_Tanimlari& w = open();
+    click("firmaEkle");
+    type(QStringLiteral("FIRMA_KODU"), QStringLiteral("YENI"));
+    click("kaydet");
+
+    expectBrowsing(w);
+    EXPECT_EQ(
+        committed(QStringLiteral("SELECT DATA_YOL FROM FIRMA_TANIM WHERE FIRMA_KODU = 'YENI'"))
+            .toString(),
+        QStringLiteral("2024_14_05_33_3"));
+    EXPECT_TRUE(QFile::exists(file(QStringLiteral("2024_14_05_33_3.FDB"))));
+    EXPECT_FALSE(QFile::exists(file(QStringLiteral("2024_14_05_33_2.FDB"))));
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_EQ(other.readAll(), QByteArray("someone else's"));
+}
+
+TEST_F(FirmaTanimlariTest, ChangingTheCodeKeepsTheDatabaseAndTheLogin) {
+    Frm_Firma_Tanimlari& w = open();
+    click("firmaDegistir");
+    expectEditing(w, Frm_Firma_Tanimlari::Changing);
+    EXPECT_EQ(rows()->value(QStringLiteral("FIRMA_KODU")).toString(), QStringLiteral("DEMO"));
+    type(QStringLiteral("FIRMA_KODU"), QStringLiteral("DEMO2"));
+    click("kaydet");
+
+    expectBrowsing(w);
+    EXPECT_EQ(
+        committed(QStringLiteral("SELECT DATA_YOL FROM FIRMA_TANIM WHERE FIRMA_KODU = 'DEMO2'"))
+            .toString(),
+        QStringLiteral("2024_10_00_00"));
+    EXPECT_EQ(databaseFiles().size(), 1);
+    // The login's list shows the change and still stands on the logged-in company.
+    EXPECT_EQ(m_registry.company(QStringLiteral("FIRMA_KODU")).toString(), QStringLiteral("DEMO2"));
+}
+
+TEST_F(FirmaTanimlariTest, ChangingWithNoCompanyListedIsRefused) {
+    m_inst.registrySql(QStringLiteral("DELETE FROM FIRMA_TANIM"));
+    m_registry.connectTo(testsupport::embedded(m_inst.registryPath()));
+    Frm_Firma_Tanimlari& w = open();
+    click("firmaDegistir");
+
+    ASSERT_EQ(m_dialogs.shown().size(), 1);
+    EXPECT_EQ(m_dialogs.shown()[0].caption, QStringLiteral("Bilgi"));
+    EXPECT_EQ(m_dialogs.shown()[0].text, QStringLiteral("Değiştirilecek firma kaydı bulunamadı !"));
+    EXPECT_EQ(m_dialogs.shown()[0].icon, core::Dialogs::Icon::Information);
+    expectBrowsing(w);
+}
+
+// Escape while a company is being added asks first; "Evet" saves it as "Kaydet" does, with
+// its database, "Hayır" drops it. Either way the window closes and lets go of its list.
+TEST_F(FirmaTanimlariTest, ClosingWhileAddingAsksWhetherToSave) {
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Evet" : "Hayır");
+        Frm_Firma_Tanimlari& w = open();
+        click("firmaEkle");
+        type(QStringLiteral("FIRMA_KODU"), QStringLiteral("YENI"));
+        m_dialogs.clear();
+        m_dialogs.answer(yes);
+        QTest::keyClick(&w, Qt::Key_Escape);
+
+        ASSERT_EQ(m_dialogs.shown().size(), 1);
+        EXPECT_TRUE(m_dialogs.shown()[0].question);
+        EXPECT_EQ(m_dialogs.shown()[0].caption, QStringLiteral("Onay"));
+        EXPECT_EQ(m_dialogs.shown()[0].text,
+                  QStringLiteral("Yaptığınız değişiklikleri kaydetmek istiyor musunuz?"));
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_FALSE(m_registry.Tbl_Firma_Tanim().isOpen());
+        EXPECT_EQ(committedCompanies(), yes ? 2 : 1);
+        EXPECT_EQ(QFile::exists(file(QStringLiteral("2024_14_05_33.FDB"))), yes);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "admin/frm_kullanici.h"
+#include "core/qt_printers.h"
+#include "data/login.h"
+#include "data/password.h"
+#include "fb/statement.h"
+#include "support/fb_fixture.h"
+#include "support/recording_dialogs.h"
+#include "support/temp_installation.h"
+#include "ui/data_grid.h"
+#include "ui/property_list.h"
+
+using admin::Frm_Kullanici;
+
+namespace {
+
+class KullaniciTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_inst.addCompany(QStringLiteral("DEMO"), QStringLiteral("2024_10_00_00"));
+        m_inst.addUser(QStringLiteral("patron"), data::hashPassword(QStringLiteral("p")),
+                       QStringLiteral("True"));
+        m_inst.addUser(QStringLiteral("kasiyer"), data::hashPassword(QStringLiteral("k")),
+                       QStringLiteral("False"));
+    }
+    void TearDown() override {
+        m_window.reset();
+        m_company.disconnect();
+        m_registry.disconnect();
+    }
+
+    Frm_Kullanici& open() {
+        if (!m_registry.isConnected()) {
+            m_registry.connectTo(testsupport::embedded(m_inst.registryPath()));
+            data::LoginContext ctx{m_registry,
+                                   m_company,
+                                   m_inst.databaseFolder(),
+                                   m_inst.settingsFile(QStringLiteral("Acilis.ini")),
+                                   m_inst.settingsFile(QStringLiteral("Db_Ayar.ini")),
+                                   m_store,
+                                   {}};
+            EXPECT_EQ(data::login(ctx, {QStringLiteral("DEMO"), QStringLiteral("patron"),
+                                        QStringLiteral("p"), false}),
+                      data::LoginResult::LoggedIn);
+        }
+        m_window.reset();  // one window at a time, as the modal windows are
+        m_window = std::make_unique<Frm_Kullanici>(m_registry);
+        m_window->show();
+        m_window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+        return *m_window;
+    }
+
+    template <class W>
+    W* child(const char* name) {
+        W* w = m_window->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    void click(const char* button) {
+        QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton);
+    }
+    ui::PropertyList* rows() { return child<ui::PropertyList>("kullaniciTanimlari"); }
+    ui::DataGrid* list() { return child<ui::DataGrid>("kullaniciListesi"); }
+    QLineEdit* passwordField() {
+        return qobject_cast<QLineEdit*>(rows()->editor(QStringLiteral("YENI_SIFRE")));
+    }
+    QCheckBox* administratorBox() {
+        return qobject_cast<QCheckBox*>(rows()->editor(QStringLiteral("YONETICI")));
+    }
+    void type(const QString& row, const QString& text) {
+        rows()->focusRow(row);
+        auto* edit = qobject_cast<QLineEdit*>(rows()->editor(row));
+        ASSERT_NE(edit, nullptr);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    void select(const QString& user) {
+        for (int line = 0; line < list()->rowCount(); ++line)
+            if (list()->text(line, QStringLiteral("KULLANICI_ADI")) == user)
+                return list()->setCurrentLine(line);
+        ADD_FAILURE() << "no user " << user.toStdString();
+    }
+
+    // What another connection sees: only what was committed.
+    fb::Value committed(const QString& sql) {
+        fb::Database db = fb::Database::attach(testsupport::embedded(m_inst.registryPath()));
+        fb::Transaction tr(db);
+        return fb::Statement::scalar(tr, sql);
+    }
+    fb::Value committedOf(const QString& user, const QString& column) {
+        return committed(QStringLiteral("SELECT %1 FROM KULLANICI WHERE KULLANICI_ADI = '%2'")
+                             .arg(column, user));
+    }
+    qint64 committedUsers() {
+        return committed(QStringLiteral("SELECT COUNT(*) FROM KULLANICI")).toLongLong();
+    }
+
+    testsupport::TempInstallation m_inst;
+    testsupport::RecordingDialogs m_dialogs;
+    data::CredentialStore m_store{QStringLiteral("Zarvo Stok test")};
+    data::RegistryData m_registry;
+    data::CompanyData m_company;
+    std::unique_ptr<Frm_Kullanici> m_window;
+};
+
+TEST_F(KullaniciTest, AddingStoresTheNameAHashedPasswordAndNoAdministratorRight) {
+    Frm_Kullanici& w = open();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Kullanıcı Bilgisi"));
+    // The list shows a mask for every password, never what is stored.
+    EXPECT_EQ(list()->text(0, QStringLiteral("SIFRE_MASKESI")), QStringLiteral("********"));
+
+    click("kullaniciEkle");
+    EXPECT_EQ(w.mode(), Frm_Kullanici::Adding);
+    EXPECT_EQ(child<QTabWidget>("sayfalar")->currentIndex(), 1);
+    EXPECT_FALSE(child<QPushButton>("kapat")->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), rows()->editor(QStringLiteral("KULLANICI_ADI")));
+    EXPECT_FALSE(administratorBox()->isChecked());
+    EXPECT_EQ(passwordField()->echoMode(), QLineEdit::Password);
+    type(QStringLiteral("KULLANICI_ADI"), QStringLiteral("ali"));
+    type(QStringLiteral("YENI_SIFRE"), QStringLiteral("s3cret"));
+    click("kaydet");
+
+    EXPECT_TRUE(m_dialogs.shown().isEmpty()) << m_dialogs.texts().join(u'\n').toStdString();
+    EXPECT_EQ(w.mode(), Frm_Kullanici::Browsing);
+    EXPECT_EQ(child<QTabWidget>("sayfalar")->currentIndex(), 0);
+    EXPECT_TRUE(child<QPushButton>("kapat")->isEnabled());
+    EXPECT_TRUE(passwordField()->text().isEmpty());
+    const QString stored = committedOf(QStringLiteral("ali"), QStringLiteral("SIFRE")).toString();
+    EXPECT_TRUE(data::isPasswordHash(stored)) << stored.toStdString();
+    EXPECT_TRUE(data::verifyPassword(stored, QStringLiteral("s3cret")));
+    EXPECT_EQ(committedOf(QStringLiteral("ali"), QStringLiteral("YONETICI")).toString(),
+              QStringLiteral("False"));
+    EXPECT_EQ(list()->rowCount(), 3);
+}
+
+TEST_F(KullaniciTest, SavingRefusesAnEmptyNameOrAMissingPassword) {
+    struct Case {
+        const char* name;
+        const char* password;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", "x", "Kullanıcı Adı boş bırakılamaz"},
+        {"   ", "x", "Kullanıcı Adı boş bırakılamaz"},
+        {"ali", "", "Şifre boş bırakılamaz"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Frm_Kullanici& w = open();
+        click("kullaniciEkle");
+        if (*c.name) type(QStringLiteral("KULLANICI_ADI"), QString::fromUtf8(c.name));
+        if (*c.password) type(QStringLiteral("YENI_SIFRE"), QString::fromUtf8(c.password));
+        m_dialogs.clear();
+        click("kaydet");
+
+        ASSERT_EQ(m_dialogs.shown().size(), 1);
+        EXPECT_EQ(m_dialogs.shown()[0].text, QString::fromUtf8(c.message));
+        EXPECT_EQ(w.mode(), Frm_Kullanici::Adding);
+        EXPECT_TRUE(child<QPushButton>("kaydet")->isEnabled());
+        EXPECT_EQ(committedUsers(), 2);
+        click("vazgec");
+    }
+}
+
+TEST_F(KullaniciTest, ChangingKeepsThePasswordUnlessANewOneIsTyped) {
+    const QString before =
+        committedOf(QStringLiteral("kasiyer"), QStringLiteral("SIFRE")).toString();
+    Frm_Kullanici& w = open();
+    select(QStringLiteral("kasiyer"));
+    click("kullaniciDegistir");
+    EXPECT_EQ(w.mode(), Frm_Kullanici::Changing);
+    EXPECT_EQ(rows()->value(QStringLiteral("KULLANICI_ADI")).toString(), QStringLiteral("kasiyer"));
+    EXPECT_TRUE(passwordField()->text().isEmpty());  // the stored hash is never shown
+    administratorBox()->click();
+    click("kaydet");
+    EXPECT_EQ(committedOf(QStringLiteral("kasiyer"), QStringLiteral("SIFRE")).toString(), before);
+    EXPECT_EQ(committedOf(QStringLiteral("kasiyer"), QStringLiteral("YONETICI")).toString(),
+              QStringLiteral("True"));
+
+    select(QStringLiteral("kasiyer"));
+    click("kullaniciDegistir");
+    EXPECT_TRUE(administratorBox()->isChecked());
+    type(QStringLiteral("YENI_SIFRE"), QStringLiteral("yeni"));
+    click("kaydet");
+    const QString after =
+        committedOf(QStringLiteral("kasiyer"), QStringLiteral("SIFRE")).toString();
+    EXPECT_TRUE(data::verifyPassword(after, QStringLiteral("yeni")));
+    EXPECT_FALSE(data::verifyPassword(after, QStringLiteral("k")));
+    EXPECT_TRUE(m_dialogs.shown().isEmpty()) << m_dialogs.texts().join(u'\n').toStdString();
+}
+
+TEST_F(KullaniciTest, CancellingAnAddedUserLeavesTheRegistryAsItWas) {
+    Frm_Kullanici& w = open();
+    click("kullaniciEkle");
+    type(QStringLiteral("KULLANICI_ADI"), QStringLiteral("ali"));
+    type(QStringLiteral("YENI_SIFRE"), QStringLiteral("s3cret"));
+    click("vazgec");
+
+    EXPECT_EQ(w.mode(), Frm_Kullanici::Browsing);
+    EXPECT_EQ(list()->rowCount(), 2);
+    EXPECT_TRUE(passwordField()->text().isEmpty());
+    EXPECT_EQ(committedUsers(), 2);
+    // A later save commits nothing of it.
+    click("kullaniciDegistir");
+    click("kaydet");
+    EXPECT_EQ(committedUsers(), 2);
+}
+
+TEST_F(KullaniciTest, DeletingAsksAndIsCommittedWithTheNextSave) {
+    open();
+    select(QStringLiteral("kasiyer"));
+    m_dialogs.answer(false);
+    click("kullaniciSil");
+    ASSERT_EQ(m_dialogs.shown().size(), 1);
+    EXPECT_EQ(m_dialogs.shown()[0].caption, QStringLiteral("Bilgi"));
+    EXPECT_EQ(m_dialogs.shown()[0].text,
+              QStringLiteral("Kullanıcı kaydını silmek istiyor musunuz ?"));
+    EXPECT_EQ(m_dialogs.shown()[0].icon, core::Dialogs::Icon::Warning);
+    EXPECT_EQ(list()->rowCount(), 2);
+
+    m_dialogs.answer(true);
+    click("kullaniciSil");
+    EXPECT_EQ(list()->rowCount(), 1);
+    EXPECT_EQ(committedUsers(), 2);  // written, not yet committed
+
+    click("kullaniciDegistir");  // now on patron
+    click("kaydet");
+    EXPECT_EQ(committedUsers(), 1);
+    EXPECT_TRUE(committedOf(QStringLiteral("kasiyer"), QStringLiteral("ID")).isNull());
+}
+
+TEST_F(KullaniciTest, TheWindowDoesNotCloseWhileTheRegistryHoldsNoUser) {
+    Frm_Kullanici& w = open();
+    for (int i = 0; i < 2; ++i) {
+        m_dialogs.answer(true);
+        click("kullaniciSil");
+    }
+    ASSERT_EQ(list()->rowCount(), 0);
+    m_dialogs.clear();
+    click("kullaniciSil");
+    click("kullaniciDegistir");
+    EXPECT_EQ(m_dialogs.texts(),
+              (QStringList{QStringLiteral("Silinecek kullanıcı kaydı bulunamadı !"),
+                           QStringLiteral("Değiştirilecek kullanici kaydı bulunamadı !")}));
+
+    m_dialogs.clear();
+    click("kapat");
+    EXPECT_EQ(m_dialogs.texts(), QStringList{QStringLiteral("Kullanıcı ekleyiniz")});
+    EXPECT_TRUE(w.isVisible());
+
+    click("kullaniciEkle");
+    type(QStringLiteral("KULLANICI_ADI"), QStringLiteral("ali"));
+    type(QStringLiteral("YENI_SIFRE"), QStringLiteral("s3cret"));
+    click("kaydet");
+    click("kapat");
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_FALSE(m_registry.Tbl_Kullanici().isOpen());
+    EXPECT_EQ(committedUsers(), 1);
+}
+
+// A registry delivered without users: a first user started and then dropped on closing
+// still leaves nobody to log in, so the window stays.
+TEST_F(KullaniciTest, AFirstUserDroppedOnClosingKeepsTheWindowOpen) {
+    m_inst.registrySql(QStringLiteral("DELETE FROM KULLANICI"));
+    m_registry.connectTo(testsupport::embedded(m_inst.registryPath()));
+    Frm_Kullanici& w = open();
+    click("kullaniciEkle");
+    type(QStringLiteral("KULLANICI_ADI"), QStringLiteral("ali"));
+    m_dialogs.answer(false);
+    QTest::keyClick(&w, Qt::Key_Escape);
+
+    EXPECT_EQ(m_dialogs.texts(),
+              (QStringList{QStringLiteral("Yaptığınız değişiklikleri kaydetmek istiyor musunuz?"),
+                           QStringLiteral("Kullanıcı ekleyiniz")}));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.mode(), Frm_Kullanici::Browsing);
+    EXPECT_EQ(committedUsers(), 0);
+}
+
+TEST_F(KullaniciTest, ClearingTheLoggedInUsersAdministratorFlagTakesEffectAtOnce) {
+    open();
+    select(QStringLiteral("patron"));
+    click("kullaniciDegistir");
+    administratorBox()->click();
+    click("kaydet");
+
+    EXPECT_EQ(m_registry.user(QStringLiteral("KULLANICI_ADI")).toString(),
+              QStringLiteral("patron"));
+    EXPECT_EQ(m_registry.user(QStringLiteral("YONETICI")).toString(), QStringLiteral("False"));
+    m_dialogs.clear();
+    EXPECT_FALSE(m_registry.checkAdministrator());
+    EXPECT_EQ(m_dialogs.texts(), QStringList{QStringLiteral("Giriş Yetkiniz Yok !")});
+}
+
+// The login's user list is re-read after a save; a deleted logged-in user must not hand the
+// login over to the next user in the list, who may be an administrator.
+TEST_F(KullaniciTest, DeletingTheLoggedInUserLeavesTheLoginWithoutRights) {
+    m_inst.addUser(QStringLiteral("mudur"), data::hashPassword(QStringLiteral("m")),
+                   QStringLiteral("True"));
+    open();
+    select(QStringLiteral("patron"));
+    m_dialogs.answer(true);
+    click("kullaniciSil");
+    select(QStringLiteral("kasiyer"));
+    click("kullaniciDegistir");
+    click("kaydet");
+
+    EXPECT_EQ(committedUsers(), 2);
+    EXPECT_EQ(m_registry.user(QStringLiteral("KULLANICI_ADI")).toString(),
+              QStringLiteral("patron"));
+    EXPECT_FALSE(m_registry.isAdministrator());
+}
+
+}  // namespace
