@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QDialog>
+
+#include "ui/grid_column.h"
+
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace data {
+class CompanyData;
+class RowSet;
+}  // namespace data
+namespace ui {
+class DataGrid;
+}
+
+namespace accounts {
+
+// The statement of one account: every movement of the account in Tbl_Cari_Hareket with a
+// running balance, the account (Tbl_Cari_Hareket_Cari) with its totals and state, and the
+// commands that add, change, copy and delete its movements. The opener prepares both row sets
+// (see prepareAccountStatement); movements produced elsewhere open in their own windows
+// through openByOrigin and are neither copied nor deleted here.
+class Frm_Cari_Hareket : public QDialog {
+    Q_OBJECT
+  public:
+    explicit Frm_Cari_Hareket(data::CompanyData& company, QWidget* parent = nullptr);
+    ~Frm_Cari_Hareket() override;
+
+    // The list's column table.
+    static ui::GridColumns columns();
+    // The layout file of the list.
+    static QString layoutFile() { return QStringLiteral("CariHareket"); }
+
+    // The commands of the buttons and the context menu.
+    void addMovement();
+    void updateMovement();
+    void deleteMovement();
+    void copyRow();
+    void cancelSorting();
+    void cancelFilter();
+    void exportList();
+    void showAccountNotes();
+    void showMovementNotes();
+    void chooseColumns();
+
+    ui::DataGrid* grid() const { return m_grid; }
+    QMenu* contextMenu() const { return m_menu; }
+    QPushButton* accountNotesButton() const { return m_accountNotes; }
+    QPushButton* movementNotesButton() const { return m_movementNotes; }
+    // The account band's values as shown ("TOPLAM_ALACAK", "BAKIYE_DURUM", ...).
+    QString accountText(const QString& key) const;
+
+  protected:
+    void done(int result) override;
+
+  private:
+    void buildLayout();
+    QWidget* buildTitleBand();
+    QWidget* buildAccountBand();
+    QWidget* buildButtonBand();
+    void buildContextMenu();
+    QPushButton* button(const QString& text, const char* name, void (Frm_Cari_Hareket::*slot)());
+    void showAccount();
+    void showMovementNotesButton();
+    QString focusedOrigin() const;
+    void openMovementWindow();
+    void rereadAccount();
+
+    data::CompanyData& m_company;
+    data::RowSet& m_movements;
+    data::RowSet& m_account;
+    ui::DataGrid* m_grid = nullptr;
+    QMenu* m_menu = nullptr;
+    QLabel* m_title = nullptr;
+    QHash<QString, QLabel*> m_accountLabels;
+    QPushButton* m_accountNotes = nullptr;
+    QPushButton* m_movementNotes = nullptr;
+    bool m_closed = false;
+};
+
+// What the opener does before the window opens: the account row set on the one account, the
+// movements row set on its movements ordered by date (or in no order of its own), both open.
+void prepareAccountStatement(data::CompanyData& company, qint64 accountId, bool orderByDate = true);
+
+}  // namespace accounts

@@ -1,0 +1,175 @@
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <memory>
+
+#include "accounts/frm_cari_hareket.h"
+#include "accounts/frm_cari_islem.h"
+#include "accounts/statement_support.h"
+#include "data/row_set.h"
+#include "movement_fixture.h"
+#include "ui/code_combo.h"
+#include "ui/property_list.h"
+
+using accounts::Frm_Cari_Islem;
+
+namespace {
+
+// The movement window as the statement window opens it: on the account's movements, in mode 1.
+class MovementEntryTest : public testsupport::MovementTest {
+  protected:
+    void TearDown() override {
+        m_window.reset();
+        MovementTest::TearDown();
+    }
+
+    Frm_Cari_Islem& openOnNewMovement() {
+        accounts::prepareAccountStatement(m_company, m_account);
+        accounts::startAccountMovement(rs("Tbl_Cari_Hareket"), m_account);
+        return show();
+    }
+    Frm_Cari_Islem& openOnMovement(qint64 id) {
+        accounts::prepareAccountStatement(m_company, m_account);
+        EXPECT_TRUE(rs("Tbl_Cari_Hareket").locate(QStringLiteral("ID"), id));
+        rs("Tbl_Cari_Hareket").edit();
+        return show();
+    }
+    Frm_Cari_Islem& show() {
+        m_window = std::make_unique<Frm_Cari_Islem>(m_company, Frm_Cari_Islem::FromStatement);
+        m_window->show();
+        m_window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+        return *m_window;
+    }
+
+    // What a person does: pick a direction from the list, type into a field and press Enter.
+    void pickDirection(const QString& code) {
+        auto* combo = m_window->infoList()->editorAs<ui::CodeCombo>(QStringLiteral("BORC_ALACAK"));
+        ASSERT_NE(combo, nullptr);
+        Q_EMIT combo->activated(code == QLatin1String("B") ? 0 : 1);
+    }
+    void type(ui::PropertyList* list, const QString& row, const QString& text) {
+        QWidget* editor = list->editor(row);
+        ASSERT_NE(editor, nullptr);
+        list->focusRow(row);
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (!line) line = editor->findChild<QLineEdit*>();
+        ASSERT_NE(line, nullptr);
+        line->selectAll();
+        QTest::keyClicks(line, text);
+        QTest::keyClick(line, Qt::Key_Return);
+    }
+
+    std::unique_ptr<Frm_Cari_Islem> m_window;
+};
+
+TEST_F(MovementEntryTest, TotalsFollowTheAmountAndDirectionBeforeSaving) {
+    Frm_Cari_Islem& w = openOnNewMovement();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Cari Hareket - İşlemler"));
+    EXPECT_EQ(w.accountTitle(), QStringLiteral("Öztürk Gıda"));
+    EXPECT_EQ(w.stateText(), QStringLiteral("KAPALI"));
+
+    pickDirection(QStringLiteral("B"));
+    type(w.infoList(), QStringLiteral("TUTAR"), QStringLiteral("100"));
+    EXPECT_EQ(w.debitText().trimmed(), QStringLiteral("100,00"));
+    EXPECT_EQ(w.creditText().trimmed(), QStringLiteral("0,00"));
+    EXPECT_EQ(w.stateText(), QStringLiteral("BİZE BORÇLU"));
+
+    pickDirection(QStringLiteral("A"));
+    EXPECT_EQ(w.debitText().trimmed(), QStringLiteral("0,00"));
+    EXPECT_EQ(w.creditText().trimmed(), QStringLiteral("100,00"));
+    EXPECT_EQ(w.balanceText().trimmed(), QStringLiteral("-100,00"));
+    EXPECT_EQ(w.stateText(), QStringLiteral("BİZDEN ALACAKLI"));
+    EXPECT_EQ(committedMovementCount(), 0);
+
+    w.save();
+    EXPECT_EQ(committedMovementCount(), 1);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.mode(), 0);
+}
+
+// Work in progress: fails at this commit, see the accounts issue.
+TEST_F(MovementEntryTest, DISABLED_VazgecUndoesTheOpenersRowAndEveryAddedOne) {
+    addMovement(QStringLiteral("B"), 50);
+    Frm_Cari_Islem& w = openOnNewMovement();
+    pickDirection(QStringLiteral("B"));
+    type(w.infoList(), QStringLiteral("TUTAR"), QStringLiteral("70"));
+    w.addMovement();
+    EXPECT_EQ(movementCount(), 3);
+    pickDirection(QStringLiteral("A"));
+    type(w.infoList(), QStringLiteral("TUTAR"), QStringLiteral("20"));
+    EXPECT_EQ(w.balanceText().trimmed(), QStringLiteral("100,00"));
+
+    w.discard();
+    EXPECT_EQ(movementCount(), 1);
+    EXPECT_EQ(balance(), QStringLiteral("50"));
+    EXPECT_FALSE(w.isVisible());
+}
+
+// Work in progress: fails at this commit, see the accounts issue.
+TEST_F(MovementEntryTest, DISABLED_DeletedMovementComesBackWithVazgec) {
+    const qint64 id = addMovement(QStringLiteral("B"), 40);
+    Frm_Cari_Islem& w = openOnMovement(id);
+
+    m_dialogs.answer(false);
+    w.deleteMovement();
+    EXPECT_EQ(movementCount(), 1);
+
+    m_dialogs.answer(true);
+    w.deleteMovement();
+    EXPECT_EQ(movementCount(), 0);
+    EXPECT_EQ(w.stateText(), QString());  // no movement left, so no account shown
+    EXPECT_EQ(m_dialogs.texts(), QStringList(2, QStringLiteral("Bu kaydı silmek istiyor musunuz?")));
+
+    m_dialogs.clear();
+    w.deleteMovement();
+    ASSERT_EQ(m_dialogs.shown().size(), 1);
+    EXPECT_EQ(m_dialogs.shown()[0].text, QStringLiteral("Silinecek kayıt bulunamadı."));
+    EXPECT_EQ(m_dialogs.shown()[0].caption, QStringLiteral("Dikkat"));
+
+    w.discard();
+    EXPECT_EQ(movementCount(), 1);
+    EXPECT_EQ(balance(), QStringLiteral("40"));
+}
+
+TEST_F(MovementEntryTest, ReusedDocumentNumberWarnsAndIsStillWritten) {
+    addMovement(QStringLiteral("B"), 10, QStringLiteral("CH"), QStringLiteral("F-1"));
+    Frm_Cari_Islem& w = openOnNewMovement();
+
+    type(w.detailList(), QStringLiteral("EVRAK_NO"), QString());
+    EXPECT_TRUE(m_dialogs.texts().isEmpty());
+
+    type(w.detailList(), QStringLiteral("EVRAK_NO"), QStringLiteral("F-1"));
+    EXPECT_EQ(m_dialogs.texts(), QStringList{data::kDuplicateDocumentNumber});
+    const fb::Value written = fb::Statement::scalar(
+        m_company.IBTransaction(),
+        QStringLiteral("select count(*) from cari_hareket where evrak_no = 'F-1'"));
+    EXPECT_EQ(written.toLongLong(), 2);
+
+    // Written again unchanged: no second warning.
+    type(w.infoList(), QStringLiteral("TUTAR"), QStringLiteral("5"));
+    EXPECT_EQ(m_dialogs.texts().size(), 1);
+    w.discard();
+}
+
+TEST_F(MovementEntryTest, EnterInNotesStartsALineAndEscDoesNotClose) {
+    Frm_Cari_Islem& w = openOnNewMovement();
+    w.notes()->setFocus();
+    QTest::keyClicks(w.notes(), "ilk");
+    QTest::keyClick(w.notes(), Qt::Key_Return);
+    QTest::keyClicks(w.notes(), "ikinci");
+    EXPECT_EQ(w.notes()->toPlainText(), QStringLiteral("ilk\nikinci"));
+    EXPECT_TRUE(w.notes()->hasFocus());
+
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+
+    QTest::keyClick(&w, Qt::Key_F2);  // Kaydet
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(fb::Statement::scalar(m_company.IBTransaction(),
+                                    QStringLiteral("select notlar from cari_hareket"))
+                  .toString(),
+              QStringLiteral("ilk\nikinci"));
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+#include "data/company_data.h"
+#include "support/recording_dialogs.h"
+#include "support/temp_installation.h"
+
+namespace testsupport {
+
+// Runs `act` on the modal window of type Window that the next event loop shows; any other
+// modal widget fails the test and is closed, so a test cannot hang.
+template <class Window>
+void whenModal(std::function<void(Window&)> act) {
+    QTimer::singleShot(0, [act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* window = qobject_cast<Window*>(modal)) {
+            act(*window);
+            return;
+        }
+        ADD_FAILURE() << "expected a modal " << Window::staticMetaObject.className();
+        if (modal) modal->close();
+    });
+}
+
+// A company with one account and whatever movements a test adds, under a temporary
+// installation (value lists and layout files go to its Ayarlar).
+class MovementTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    data::RowSet& rs(const char* name) { return m_company.rowSet(QString::fromLatin1(name)); }
+
+    // Inserts and commits a movement of the account; returns its key.
+    qint64 addMovement(const QString& direction, int amount, const QString& origin = QStringLiteral("CH"),
+                       const QString& documentNo = {}, const QString& date = QStringLiteral("2024-05-01"));
+    // Rows of CARI_HAREKET as this connection sees them, and as another one (committed only).
+    qint64 movementCount();
+    qint64 committedMovementCount();
+    // The account's TOPLAM_BAKIYE as this connection sees it.
+    QString balance();
+
+    TempInstallation m_inst;
+    QString m_path;
+    RecordingDialogs m_dialogs;
+    data::CompanyData m_company;
+    qint64 m_account = 0;
+};
+
+}  // namespace testsupport
