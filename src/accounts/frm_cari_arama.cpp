@@ -10,6 +10,7 @@
 
 #include "accounts/frm_cari_kart.h"
 #include "accounts/group_tree.h"
+#include "accounts/statement_support.h"
 #include "accounts/title_search.h"
 #include "data/company_data.h"
 #include "data/row_set.h"
@@ -166,12 +167,7 @@ void Frm_Cari_Arama::locateOnPage(const QVariant& id, const QVariant& group) {
 void Frm_Cari_Arama::startMovement(const QVariant& id) {
     data::RowSet& movements = m_company.rowSet(QStringLiteral("Tbl_Cari_Hareket"));
     if (!movements.isOpen()) movements.open();
-    movements.append();
-    movements.setValue(QStringLiteral("CARI_KART_ID"), id);
-    movements.setValue(QStringLiteral("TARIH"), QDate::currentDate());
-    movements.setValue(QStringLiteral("ISLEM_YERI"), QStringLiteral("CH"));
-    movements.post();
-    movements.refreshCurrent();
+    startAccountMovement(movements, id);
     data::RowSet& account = m_company.rowSet(QStringLiteral("Tbl_Cari_Hareket_Cari"));
     if (account.isOpen())
         account.refresh();

@@ -2,9 +2,9 @@
 
 #include <QDialog>
 
+#include "fb/value.h"
 #include "ui/grid_column.h"
 
-class QLabel;
 class QMenu;
 class QPushButton;
 
@@ -17,6 +17,9 @@ class DataGrid;
 }
 
 namespace accounts {
+
+class AccountBand;
+class AccountMovementCommands;
 
 // The statement of one account: every movement of the account in Tbl_Cari_Hareket with a
 // running balance, the account (Tbl_Cari_Hareket_Cari) with its totals and state, and the
@@ -48,10 +51,12 @@ class Frm_Cari_Hareket : public QDialog {
 
     ui::DataGrid* grid() const { return m_grid; }
     QMenu* contextMenu() const { return m_menu; }
-    QPushButton* accountNotesButton() const { return m_accountNotes; }
+    QPushButton* accountNotesButton() const;
     QPushButton* movementNotesButton() const { return m_movementNotes; }
     // The account band's values as shown ("TOPLAM_ALACAK", "BAKIYE_DURUM", ...).
     QString accountText(const QString& key) const;
+    // The commands on the focused movement, whose hooks tests and the stock side may replace.
+    AccountMovementCommands& commands() const { return *m_commands; }
 
   protected:
     void done(int result) override;
@@ -59,14 +64,10 @@ class Frm_Cari_Hareket : public QDialog {
   private:
     void buildLayout();
     QWidget* buildTitleBand();
-    QWidget* buildAccountBand();
     QWidget* buildButtonBand();
     void buildContextMenu();
-    QPushButton* button(const QString& text, const char* name, void (Frm_Cari_Hareket::*slot)());
     void showAccount();
     void showMovementNotesButton();
-    QString focusedOrigin() const;
-    void openMovementWindow();
     void rereadAccount();
 
     data::CompanyData& m_company;
@@ -74,15 +75,17 @@ class Frm_Cari_Hareket : public QDialog {
     data::RowSet& m_account;
     ui::DataGrid* m_grid = nullptr;
     QMenu* m_menu = nullptr;
-    QLabel* m_title = nullptr;
-    QHash<QString, QLabel*> m_accountLabels;
-    QPushButton* m_accountNotes = nullptr;
+    AccountBand* m_band = nullptr;
+    AccountMovementCommands* m_commands = nullptr;
     QPushButton* m_movementNotes = nullptr;
     bool m_closed = false;
 };
 
-// What the opener does before the window opens: the account row set on the one account, the
-// movements row set on its movements ordered by date (or in no order of its own), both open.
-void prepareAccountStatement(data::CompanyData& company, qint64 accountId, bool orderByDate = true);
+// What the opener does before the window opens: Tbl_Cari_Hareket_Cari on the one account,
+// standing on its own, and Tbl_Cari_Hareket on the account's movements following it, ordered
+// by date (or in no order of its own); both open. The accounts page and the due-date list open
+// the statement this way.
+void prepareAccountStatement(data::CompanyData& company, const fb::Value& accountId,
+                             bool orderByDate = true);
 
 }  // namespace accounts

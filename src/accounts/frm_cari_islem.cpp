@@ -11,6 +11,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "accounts/frm_cari_arama.h"
 #include "accounts/statement_support.h"
 #include "core/dialogs.h"
 #include "data/company_data.h"
@@ -28,7 +29,11 @@ const QString kMovements = QStringLiteral("Tbl_Cari_Hareket");
 const QString kAccount = QStringLiteral("Tbl_Cari_Hareket_Cari");
 
 Frm_Cari_Islem::AccountSearch& accountSearch() {
-    static Frm_Cari_Islem::AccountSearch search;
+    static Frm_Cari_Islem::AccountSearch search = [](data::CompanyData& company, QWidget* parent) {
+        Frm_Cari_Arama window(company, Frm_Cari_Arama::Purpose::NewMovement, true, parent);
+        window.exec();
+        return window.movementStarted();
+    };
     return search;
 }
 
@@ -352,6 +357,8 @@ void Frm_Cari_Islem::addMovement() {
     try {
         commitTyping();
         if (m_mode == FromMovementsPage) {
+            // The movement being typed is kept before the next one starts.
+            if (m_movements.isEditing()) m_movements.post();
             if (accountSearch()) accountSearch()(m_company, this);
         } else {
             const QVariant accountId = m_movements.currentRow() >= 0

@@ -36,9 +36,8 @@ class Frm_Cari_Islem : public QDialog {
     // Opens the window modally on the prepared row; true when it was closed by "Kaydet".
     static bool showMovement(data::CompanyData& company, int mode, QWidget* parent = nullptr);
 
-    // The search that "İşlem Ekle" opens in mode 2 (the account search window, which writes
-    // the new movement for the chosen account and returns true). Installed by whoever owns
-    // that window; without one, mode 2 adds nothing.
+    // The search that "İşlem Ekle" opens in mode 2: the account search window, which writes
+    // the new movement for the chosen account and returns true. Tests replace it.
     using AccountSearch = std::function<bool(data::CompanyData&, QWidget* parent)>;
     static void setAccountSearch(AccountSearch search);
 

@@ -3,8 +3,6 @@
 #include <QWidget>
 #include <functional>
 
-class QLabel;
-class QLineEdit;
 class QMenu;
 class QPushButton;
 
@@ -17,12 +15,12 @@ class DataGrid;
 
 namespace accounts {
 
+class AccountBand;
+class AccountMovementCommands;
 class LatestNSelector;
 
 // Page 2 of the main window, "carihareketler": the newest account movements of all accounts
 // (the latest-N selector chooses how many), with the focused movement's account and totals.
-// The windows it opens belong to other parts of the program and are reached through the hooks
-// below, which the main window connects; a hook that is not set does nothing.
 class Page_Cari_Hareketler : public QWidget {
     Q_OBJECT
   public:
@@ -30,12 +28,8 @@ class Page_Cari_Hareketler : public QWidget {
         // The account search with purpose "new movement"; true when it started a movement
         // on Tbl_Cari_Hareket.
         std::function<bool()> searchForNewMovement;
-        // The movement window on Tbl_Cari_Hareket's current row, in the given mode.
-        std::function<void(int mode)> movement;
-        // Opens the window owning a movement of another origin ("SH", "ALIS", "SATIS") on the
-        // focused movement of Tbl_Cari_Hareket.
-        std::function<void(const QString& origin)> originWindow;
-        std::function<void(int kind)> notes;  // Frm_Notlar by default
+        // Notes of the focused movement's account (kind 3); Frm_Notlar by default.
+        std::function<void()> accountNotes;
         std::function<void()> columnChooser;  // Frm_Kolon_Ayarla by default
     };
     // The movement window's mode for movements opened from this page: its "İşlem Ekle" goes
@@ -46,6 +40,8 @@ class Page_Cari_Hareketler : public QWidget {
     ~Page_Cari_Hareketler() override;
 
     Hooks& hooks() { return m_hooks; }
+    // "İşlem Güncelle", "İşlem Sil", "Satır Kopyala", "Cari Hareket Notu" and their hooks.
+    AccountMovementCommands& commands() const { return *m_commands; }
 
     void enter();
     void leave();
@@ -57,23 +53,23 @@ class Page_Cari_Hareketler : public QWidget {
     void islemSil();
     void satirKopyala();
     void cariHareketNotu();
+    void siralamaIptal();
+    void filtrelemeIptal();
+    void kolonGizleGoster();
 
     int latestCount() const { return m_count; }
     QString statusText() const;
     ui::DataGrid* grid() const { return m_grid; }
     LatestNSelector* selector() const { return m_selector; }
-    QPushButton* accountNotesButton() const { return m_accountNotes; }
+    QPushButton* accountNotesButton() const;
     QPushButton* movementNotesButton() const { return m_movementNotes; }
-    // The read-only field of the account band showing a column of Tbl_Cari_Hareket_Cari.
-    QLineEdit* accountField(const QString& column) const;
+    // The account band's text for a column of Tbl_Cari_Hareket_Cari.
+    QString accountText(const QString& column) const;
 
   private:
     void buildLayout();
-    void buildColumns();
     void buildMenu();
     void updateAccountBand();
-    void afterWindow(int line);
-    bool refusedByOrigin(const QString& action);
 
     data::CompanyData& m_company;
     Hooks m_hooks;
@@ -81,15 +77,11 @@ class Page_Cari_Hareketler : public QWidget {
     bool m_entered = false;
     ui::DataGrid* m_grid = nullptr;
     LatestNSelector* m_selector = nullptr;
-    QLabel* m_title = nullptr;
-    QLabel* m_status = nullptr;
-    QPushButton* m_accountNotes = nullptr;
+    AccountBand* m_band = nullptr;
+    AccountMovementCommands* m_commands = nullptr;
     QPushButton* m_movementNotes = nullptr;
     QMenu* m_menu = nullptr;
-    QList<QPair<QString, QLineEdit*>> m_fields;
-    QMetaObject::Connection m_accountLink;
-    QMetaObject::Connection m_movementLink;
-    QMetaObject::Connection m_resetLink;
+    QList<QMetaObject::Connection> m_links;
 };
 
 }  // namespace accounts

@@ -7,14 +7,21 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "accounts/frm_cari_arama.h"
+#include "accounts/frm_cari_excel.h"
+#include "accounts/frm_cari_grup.h"
+#include "accounts/frm_cari_grup_aktar.h"
+#include "accounts/frm_cari_hareket.h"
+#include "accounts/frm_cari_kart.h"
+#include "accounts/group_tree.h"
 #include "core/dialogs.h"
 #include "core/settingsfiles.h"
 #include "data/company_data.h"
 #include "fb/error.h"
 #include "fb/statement.h"
+#include "ui/command_bar.h"
 #include "ui/custom_captions.h"
 #include "ui/data_grid.h"
 #include "ui/frm_notlar.h"
@@ -33,9 +40,6 @@ const QString kGrupListe = QStringLiteral("Tbl_Cari_Grup_Liste");
 const QString kGroupViewSql = QStringLiteral("select * from CARI_KART WHERE CARI_GRUP_ID=:PR_ID ORDER BY ID");
 const QString kAllViewSql = QStringLiteral("select * from CARI_KART ORDER BY ID");
 const QString kOneAccountSql = QStringLiteral("Select * from CARI_KART where  ID = :ID");
-const QString kMovementsOfAccountSql = QStringLiteral(
-    "select cari_hareket.*,cari_kart.unvani from cari_hareket left outer join cari_kart on "
-    "(cari_hareket.cari_kart_id = cari_kart.id) where cari_hareket.cari_kart_id = :ID");
 
 const QStringList kPhoneColumns = {QStringLiteral("TEL_NO_1"), QStringLiteral("TEL_NO_2"),
                                    QStringLiteral("FAKS_NO"), QStringLiteral("GSM_NO")};
@@ -49,10 +53,7 @@ const QStringList kNotCopied = {QStringLiteral("ID"), QStringLiteral("TOPLAM_BOR
                                 QStringLiteral("BAKIYE_DURUM"), QStringLiteral("NOT_GOSTER")};
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAccessibleName(caption);
-    return b;
+    return ui::commandButton(caption, name, parent);
 }
 
 QAction* action(QMenu* menu, const QString& name, const QString& caption) {
@@ -63,24 +64,30 @@ QAction* action(QMenu* menu, const QString& name, const QString& caption) {
 
 }  // namespace
 
-void prepareStatementRowSets(data::CompanyData& company, const fb::Value& accountId, bool byDate) {
-    data::RowSet& account = company.rowSet(QStringLiteral("Tbl_Cari_Hareket_Cari"));
-    data::RowSet& movements = company.rowSet(QStringLiteral("Tbl_Cari_Hareket"));
-    movements.close();
-    account.close();
-    account.setMaster(nullptr, {});
-    account.setSql(kOneAccountSql);
-    account.setParam(QStringLiteral("ID"), accountId);
-    account.open();
-    movements.setSql(kMovementsOfAccountSql +
-                     (byDate ? QStringLiteral(" order by cari_hareket.tarih") : QString()));
-    movements.setMaster(&account, QStringLiteral("ID"));
-    movements.open();
-}
-
 Page_Cari_Hesaplar::Page_Cari_Hesaplar(data::CompanyData& company, QWidget* parent)
     : QWidget(parent), m_company(company) {
     setObjectName(QStringLiteral("carihesaplar"));
+    m_hooks.groups = [this] {
+        Frm_Cari_Grup window(m_company, this);
+        window.exec();
+    };
+    m_hooks.groupTransfer = [this] {
+        Frm_Cari_Grup_Aktar window(m_company, this);
+        window.exec();
+    };
+    m_hooks.card = [this](bool newCard) {
+        Frm_Cari_Kart window(m_company, newCard, !m_allAccounts, this);
+        window.exec();
+    };
+    m_hooks.search = [this] {
+        Frm_Cari_Arama window(m_company, Frm_Cari_Arama::Purpose::Locate, !m_allAccounts, this);
+        window.exec();
+    };
+    m_hooks.statement = [this] {
+        Frm_Cari_Hareket window(m_company, this);
+        window.exec();
+    };
+    m_hooks.import = [this] { Frm_Cari_Excel::run(m_company, this); };
     m_hooks.notes = [this](int kind) { ui::Frm_Notlar::showNotes(m_company, kind, this); };
     buildLayout();
     buildColumns();
@@ -92,13 +99,7 @@ Page_Cari_Hesaplar::~Page_Cari_Hesaplar() = default;
 void Page_Cari_Hesaplar::buildLayout() {
     auto* root = new QVBoxLayout(this);
     auto* band = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("CARİ HESAP KARTLARI"), this);
-    title->setObjectName(QStringLiteral("baslik"));
-    QFont f = title->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 4);
-    title->setFont(f);
-    band->addWidget(title);
+    band->addWidget(ui::headingLabel(QStringLiteral("CARİ HESAP KARTLARI"), this));
     band->addStretch();
     m_gorunum = new QToolButton(this);
     m_gorunum->setObjectName(QStringLiteral("gorunum"));
@@ -122,41 +123,28 @@ void Page_Cari_Hesaplar::buildLayout() {
     QPushButton* transfer = button(m_treePanel, QStringLiteral("cariGrupAktar"), QStringLiteral("Cari Grup Aktar"));
     left->addWidget(groups);
     left->addWidget(transfer);
-    m_tree = new QTreeWidget(m_treePanel);
+    m_tree = new GroupTree(m_treePanel);
     m_tree->setObjectName(QStringLiteral("cariGruplar"));
     m_tree->setAccessibleName(QStringLiteral("Cari Gruplar"));
-    m_tree->setHeaderLabel(QStringLiteral(" Cari Gruplar"));
-    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree->setCaption(QStringLiteral(" Cari Gruplar"));
     left->addWidget(m_tree);
 
     auto* right = new QWidget(m_splitter);
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     auto* buttons = new QHBoxLayout;
-    struct Command {
-        const char* name;
-        const char* caption;
-        void (Page_Cari_Hesaplar::*run)();
-    };
-    const Command commands[] = {
-        {"cariEkle", "Cari Ekle", &Page_Cari_Hesaplar::cariEkle},
-        {"cariGuncelle", "Cari Güncelle", &Page_Cari_Hesaplar::cariGuncelle},
-        {"cariSil", "Cari Sil", &Page_Cari_Hesaplar::cariSil},
-        {"cariArama", "Cari Arama", &Page_Cari_Hesaplar::cariArama},
-        {"notlar", "Notlar", &Page_Cari_Hesaplar::notlar},
-        {"cariIslemler", "Cari İşlemler >>", &Page_Cari_Hesaplar::cariIslemler},
-    };
-    for (const Command& c : commands) {
-        QPushButton* b = button(right, QString::fromLatin1(c.name), QString::fromUtf8(c.caption));
-        connect(b, &QPushButton::clicked, this, c.run);
-        buttons->addWidget(b);
-    }
-    QPushButton* filterOff = button(right, QStringLiteral("filtrelemeIptal"), QStringLiteral("Filtreleme İptal"));
-    QPushButton* sortOff = button(right, QStringLiteral("siralamaIptal"), QStringLiteral("Sıralama İptal"));
-    QPushButton* copy = button(right, QStringLiteral("satirKopyala"), QStringLiteral("Satır Kopyala"));
-    buttons->addWidget(filterOff);
-    buttons->addWidget(sortOff);
-    buttons->addWidget(copy);
+    using C = ui::Command<Page_Cari_Hesaplar>;
+    ui::addCommandButtons<Page_Cari_Hesaplar>(
+        buttons, this, right,
+        {C{"Cari Ekle", "cariEkle", &Page_Cari_Hesaplar::cariEkle},
+         C{"Cari Güncelle", "cariGuncelle", &Page_Cari_Hesaplar::cariGuncelle},
+         C{"Cari Sil", "cariSil", &Page_Cari_Hesaplar::cariSil},
+         C{"Cari Arama", "cariArama", &Page_Cari_Hesaplar::cariArama},
+         C{"Notlar", "notlar", &Page_Cari_Hesaplar::notlar},
+         C{"Cari İşlemler >>", "cariIslemler", &Page_Cari_Hesaplar::cariIslemler},
+         C{"Filtreleme İptal", "filtrelemeIptal", &Page_Cari_Hesaplar::filtrelemeIptal},
+         C{"Sıralama İptal", "siralamaIptal", &Page_Cari_Hesaplar::siralamaIptal},
+         C{"Satır Kopyala", "satirKopyala", &Page_Cari_Hesaplar::satirKopyala}});
     buttons->addStretch();
     rightLayout->addLayout(buttons);
     m_grid = new ui::DataGrid(right);
@@ -173,18 +161,13 @@ void Page_Cari_Hesaplar::buildLayout() {
     });
     connect(groups, &QPushButton::clicked, this, [this] {
         if (m_hooks.groups) m_hooks.groups();
-        if (m_entered && !m_allAccounts) fillGroupTree();
+        if (m_entered && !m_allAccounts) m_company.rowSet(kGrupListe).refresh();
     });
     connect(transfer, &QPushButton::clicked, this, [this] {
         if (m_hooks.groupTransfer) m_hooks.groupTransfer();
         if (m_entered) m_company.rowSet(kCariListe).refresh();
     });
-    connect(filterOff, &QPushButton::clicked, m_grid, &ui::DataGrid::clearFilter);
-    connect(sortOff, &QPushButton::clicked, m_grid, &ui::DataGrid::clearSorting);
-    connect(copy, &QPushButton::clicked, this, &Page_Cari_Hesaplar::satirKopyala);
     connect(m_grid, &ui::DataGrid::rowActivated, this, [this](int) { cariIslemler(); });
-    connect(m_tree, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* item) { onGroupChanged(item); });
 }
 
 void Page_Cari_Hesaplar::buildColumns() {
@@ -291,8 +274,8 @@ void Page_Cari_Hesaplar::leave() {
     ui::storeLayout({m_grid}, core::settingsfiles::layout::kCariTanimlar);
     m_grid->setRowSet(nullptr);
     m_company.rowSet(kCariListe).close();
+    m_tree->setRowSet(nullptr);
     m_company.rowSet(kGrupListe).close();
-    m_tree->clear();
     m_entered = false;
 }
 
@@ -306,56 +289,18 @@ void Page_Cari_Hesaplar::setListToGroupView() {
     list.setMaster(&groups, QStringLiteral("PR_ID"));
     list.open();
     m_grid->setRowSet(&list);
-    fillGroupTree();
+    m_tree->setRowSet(&groups);
 }
 
 void Page_Cari_Hesaplar::setListToAllView() {
     data::RowSet& list = m_company.rowSet(kCariListe);
     list.close();
+    m_tree->setRowSet(nullptr);
     m_company.rowSet(kGrupListe).close();
-    m_tree->clear();
     list.setMaster(nullptr, {});
     list.setSql(kAllViewSql);
     list.open();
     m_grid->setRowSet(&list);
-}
-
-void Page_Cari_Hesaplar::fillGroupTree() {
-    data::RowSet& groups = m_company.rowSet(kGrupListe);
-    const QSignalBlocker block(m_tree);
-    m_tree->clear();
-    // A group may have been moved under one with a higher key, so every item is made before
-    // any is placed.
-    QHash<qint64, QTreeWidgetItem*> items;
-    QList<QPair<QTreeWidgetItem*, qint64>> placed;
-    for (int row = 0; row < groups.rowCount(); ++row) {
-        const qint64 id = groups.value(row, QStringLiteral("PR_ID")).toLongLong();
-        const fb::Value parent = groups.value(row, QStringLiteral("PR_PARENT"));
-        auto* item = new QTreeWidgetItem(QStringList(groups.value(row, QStringLiteral("PR_NAME")).toString()));
-        item->setData(0, Qt::UserRole, id);
-        items.insert(id, item);
-        placed.append({item, fb::isNull(parent) ? -1 : parent.toLongLong()});
-    }
-    for (const auto& [item, parent] : placed) {
-        QTreeWidgetItem* above = items.value(parent, nullptr);
-        if (above && above != item)
-            above->addChild(item);
-        else
-            m_tree->addTopLevelItem(item);
-    }
-    m_tree->expandAll();
-    QTreeWidgetItem* current = nullptr;
-    if (groups.currentRow() >= 0)
-        current = items.value(groups.value(QStringLiteral("PR_ID")).toLongLong(), nullptr);
-    if (!current && m_tree->topLevelItemCount() > 0) current = m_tree->topLevelItem(0);
-    m_tree->setCurrentItem(current);
-    onGroupChanged(current);
-}
-
-void Page_Cari_Hesaplar::onGroupChanged(QTreeWidgetItem* item) {
-    if (!item) return;
-    data::RowSet& groups = m_company.rowSet(kGrupListe);
-    if (groups.isOpen()) groups.locate(QStringLiteral("PR_ID"), item->data(0, Qt::UserRole));
 }
 
 bool Page_Cari_Hesaplar::listEmpty(const QString& text, const QString& caption) const {
@@ -461,7 +406,7 @@ void Page_Cari_Hesaplar::cariIslemler() {
     if (listEmpty(QStringLiteral("Kayıt bulunamadı."), QStringLiteral("Bilgi"))) return;
     guarded([this] {
         const fb::Value id = focusedId();
-        prepareStatementRowSets(m_company, id, true);
+        prepareAccountStatement(m_company, id, true);
         if (m_hooks.statement) m_hooks.statement();
         afterWindow(id);
     });
@@ -518,5 +463,9 @@ void Page_Cari_Hesaplar::tumunuGoster() {
         }
     });
 }
+
+void Page_Cari_Hesaplar::filtrelemeIptal() { m_grid->clearFilter(); }
+
+void Page_Cari_Hesaplar::siralamaIptal() { m_grid->clearSorting(); }
 
 }  // namespace accounts

@@ -11,8 +11,6 @@ class QMenu;
 class QPushButton;
 class QSplitter;
 class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace data {
 class CompanyData;
@@ -23,16 +21,12 @@ class DataGrid;
 
 namespace accounts {
 
-// Prepares the two row sets the account statement window works on: Tbl_Cari_Hareket_Cari on
-// the single account, standing on its own, and Tbl_Cari_Hareket on that account's movements
-// following it (ordered by date when byDate, else in the database's order). Both are open
-// afterwards. The accounts page and the due-date list open the statement this way.
-void prepareStatementRowSets(data::CompanyData& company, const fb::Value& accountId, bool byDate);
+class GroupTree;
 
 // Page 1 of the main window, "carihesaplar": the account group tree beside the accounts of the
 // focused group (or of all groups), with footers of debit, credit and balance. The windows it
-// opens belong to other parts of the program and are reached through the hooks below, which
-// the main window connects; a hook that is not set does nothing.
+// opens are reached through the hooks below, which open the accounts windows unless replaced;
+// a hook that is empty does nothing.
 class Page_Cari_Hesaplar : public QWidget {
     Q_OBJECT
   public:
@@ -65,18 +59,18 @@ class Page_Cari_Hesaplar : public QWidget {
     void telefonlar();
     void bakiyeler();
     void tumunuGoster();  // also "Gruplandır"
+    void filtrelemeIptal();
+    void siralamaIptal();
 
     bool isAllAccountsView() const { return m_allAccounts; }
     ui::DataGrid* grid() const { return m_grid; }
-    QTreeWidget* groupTree() const { return m_tree; }
+    GroupTree* groupTree() const { return m_tree; }
     QAction* tumunuGosterAction() const { return m_tumunuGoster; }
 
   private:
     void buildLayout();
     void buildColumns();
     void buildMenus();
-    void fillGroupTree();
-    void onGroupChanged(QTreeWidgetItem* item);
     void setListToGroupView();
     void setListToAllView();
     void afterWindow(const fb::Value& rememberedId);
@@ -88,7 +82,7 @@ class Page_Cari_Hesaplar : public QWidget {
     bool m_allAccounts = false;
     bool m_entered = false;
     ui::DataGrid* m_grid = nullptr;
-    QTreeWidget* m_tree = nullptr;
+    GroupTree* m_tree = nullptr;
     QWidget* m_treePanel = nullptr;
     QSplitter* m_splitter = nullptr;
     QToolButton* m_gorunum = nullptr;

@@ -2,15 +2,16 @@
 
 #include <QDate>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "accounts/page_cari_hesaplar.h"
+#include "accounts/frm_cari_hareket.h"
+#include "accounts/statement_support.h"
 #include "core/dialogs.h"
 #include "data/company_data.h"
 #include "fb/error.h"
+#include "ui/command_bar.h"
 #include "ui/data_grid.h"
 
 namespace accounts {
@@ -60,49 +61,28 @@ ui::GridColumns dueColumns() {
     };
 }
 
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAccessibleName(caption);
-    return b;
-}
-
-void showDbError(const fb::DbError& e) {
-    Dialogs::current().message(QStringLiteral("Hata"), e.text(), Dialogs::Icon::Error);
-}
-
 }  // namespace
 
 Page_Vade_Listesi::Page_Vade_Listesi(data::CompanyData& company, QWidget* parent)
     : QWidget(parent), m_company(company) {
     setObjectName(QStringLiteral("vadeListesi"));
+    m_statement = [this] {
+        Frm_Cari_Hareket window(m_company, this);
+        window.exec();
+    };
     auto* root = new QVBoxLayout(this);
     auto* band = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("VADESİ GELEN İŞLEMLER"), this);
-    title->setObjectName(QStringLiteral("baslik"));
-    QFont f = title->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 4);
-    title->setFont(f);
-    band->addWidget(title);
+    band->addWidget(ui::headingLabel(QStringLiteral("VADESİ GELEN İŞLEMLER"), this));
     band->addStretch();
-    struct Command {
-        const char* name;
-        const char* caption;
-        void (Page_Vade_Listesi::*run)();
-    };
-    const Command commands[] = {
-        {"tumunuGoster", "Tümünü Göster", &Page_Vade_Listesi::tumunuGoster},
-        {"vadesiBuGun", "Vadesi Bu Gün", &Page_Vade_Listesi::vadesiBuGun},
-        {"cariIslemeGit", "Cari İşleme Git", &Page_Vade_Listesi::cariIslemeGit},
-        {"kayitAra", "Kayıt Ara", &Page_Vade_Listesi::kayitAra},
-    };
-    for (const Command& c : commands) {
-        QPushButton* b = button(this, QString::fromLatin1(c.name), QString::fromUtf8(c.caption));
-        connect(b, &QPushButton::clicked, this, c.run);
-        band->addWidget(b);
-    }
-    QPushButton* export_ = button(this, QStringLiteral("excelAktar"), QStringLiteral("Excel'e Aktar"));
+    using C = ui::Command<Page_Vade_Listesi>;
+    ui::addCommandButtons<Page_Vade_Listesi>(
+        band, this, this,
+        {C{"Tümünü Göster", "tumunuGoster", &Page_Vade_Listesi::tumunuGoster},
+         C{"Vadesi Bu Gün", "vadesiBuGun", &Page_Vade_Listesi::vadesiBuGun},
+         C{"Cari İşleme Git", "cariIslemeGit", &Page_Vade_Listesi::cariIslemeGit},
+         C{"Kayıt Ara", "kayitAra", &Page_Vade_Listesi::kayitAra}});
+    QPushButton* export_ =
+        ui::commandButton(QStringLiteral("Excel'e Aktar"), QStringLiteral("excelAktar"), this);
     band->addWidget(export_);
     root->addLayout(band);
 
@@ -116,17 +96,13 @@ Page_Vade_Listesi::Page_Vade_Listesi(data::CompanyData& company, QWidget* parent
 
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("vadeListesiMenu"));
-    auto add = [this](const QString& name, const QString& caption, void (Page_Vade_Listesi::*run)()) {
-        QAction* a = m_menu->addAction(caption);
-        a->setObjectName(name);
-        connect(a, &QAction::triggered, this, run);
-    };
-    add(QStringLiteral("menuCariIslemeGit"), QStringLiteral("Cari İşleme Git"), &Page_Vade_Listesi::cariIslemeGit);
-    m_menu->addSeparator();
-    add(QStringLiteral("menuVadesiBuGun"), QStringLiteral("Vadesi Bu Gün"), &Page_Vade_Listesi::vadesiBuGun);
-    add(QStringLiteral("menuTumunuGoster"), QStringLiteral("Tümünü Göster"), &Page_Vade_Listesi::tumunuGoster);
-    m_menu->addSeparator();
-    add(QStringLiteral("menuKayitAra"), QStringLiteral("Kayıt Ara"), &Page_Vade_Listesi::kayitAra);
+    using C = ui::Command<Page_Vade_Listesi>;
+    ui::addCommandActions<Page_Vade_Listesi>(
+        m_menu, this,
+        {C{"Cari İşleme Git", "menuCariIslemeGit", &Page_Vade_Listesi::cariIslemeGit}, C{},
+         C{"Vadesi Bu Gün", "menuVadesiBuGun", &Page_Vade_Listesi::vadesiBuGun},
+         C{"Tümünü Göster", "menuTumunuGoster", &Page_Vade_Listesi::tumunuGoster}, C{},
+         C{"Kayıt Ara", "menuKayitAra", &Page_Vade_Listesi::kayitAra}});
     m_grid->setContextMenu(m_menu);
 }
 
@@ -156,7 +132,7 @@ void Page_Vade_Listesi::load(Content content) {
         list.open();
         m_grid->setRowSet(&list);
     } catch (const fb::DbError& e) {
-        showDbError(e);
+        reportDbError(e);
     }
 }
 
@@ -169,7 +145,7 @@ void Page_Vade_Listesi::cariIslemeGit() {
     }
     const int line = m_grid->currentLine();
     try {
-        prepareStatementRowSets(m_company, list.value(QStringLiteral("CARI_KART_ID")), false);
+        prepareAccountStatement(m_company, list.value(QStringLiteral("CARI_KART_ID")), false);
         if (m_statement) m_statement();
         // The statement may have changed or deleted movements: read the list again and go
         // back to the same place in it.
@@ -177,7 +153,7 @@ void Page_Vade_Listesi::cariIslemeGit() {
         if (m_grid->shownLineCount() > 0)
             m_grid->setCurrentLine(qBound(0, line, m_grid->shownLineCount() - 1));
     } catch (const fb::DbError& e) {
-        showDbError(e);
+        reportDbError(e);
     }
 }
 

@@ -17,7 +17,7 @@ namespace accounts {
 // The due-date list of the home page, "VADESİ GELEN İŞLEMLER": account movements due today or,
 // on request, all of them ordered by due date. The main window puts it on page 0 beside its
 // navigation tree. "Cari İşleme Git" prepares the statement row sets and calls the statement
-// hook, which the main window connects to the statement window.
+// hook, which opens the statement window unless replaced.
 class Page_Vade_Listesi : public QWidget {
     Q_OBJECT
   public:

@@ -1,5 +1,8 @@
 #include "app/application.h"
 
+#include "accounts/page_cari_hareketler.h"
+#include "accounts/page_cari_hesaplar.h"
+#include "accounts/page_vade_listesi.h"
 #include "admin/frm_firma_tanimlari.h"
 #include "admin/frm_kullanici.h"
 #include "app/frm_giris.h"
@@ -41,6 +44,10 @@ void installWindows(FRMANAFORM& main, data::RegistryData& registry, data::Compan
     });
     main.setAdminWindow(
         10, [&company](QWidget* parent) { ui::Frm_Tanimlar::showDefinitions(company, parent); });
+
+    main.setHomeContent(new accounts::Page_Vade_Listesi(company));
+    main.setPage(1, new ContentPage(new accounts::Page_Cari_Hesaplar(company)));
+    main.setPage(2, new ContentPage(new accounts::Page_Cari_Hareketler(company)));
 }
 
 }  // namespace app

@@ -63,6 +63,21 @@ class HeadingPage : public Page {
 
 constexpr int kActionRole = Qt::UserRole + 1;
 
+// The home page: the navigation tree and logo, and beside them whatever the home subject puts
+// there.
+class HomePage : public Page {
+  public:
+    using Page::Page;
+    void enter() override {
+        if (onEnter) onEnter();
+    }
+    void leave() override {
+        if (onLeave) onLeave();
+    }
+    std::function<void()> onEnter;
+    std::function<void()> onLeave;
+};
+
 }  // namespace
 
 FRMANAFORM::FRMANAFORM(data::RegistryData& registry, data::CompanyData& company, QWidget* parent)
@@ -82,7 +97,7 @@ FRMANAFORM::FRMANAFORM(data::RegistryData& registry, data::CompanyData& company,
     for (int n = 0; n < kPageCount; ++n) {
         Page* p = n == 0 ? nullptr : new HeadingPage(kPages[n], m_stack);
         if (n == 0) {
-            p = new Page(m_stack);
+            p = new HomePage(m_stack);
             p->setObjectName(QString::fromLatin1(kPages[0].objectName));
             auto* l = new QVBoxLayout(p);
             l->setContentsMargins(0, 0, 0, 0);
@@ -127,6 +142,7 @@ QWidget* FRMANAFORM::buildHome() {
     ll->addWidget(m_tree, 1);
 
     auto* right = new QWidget(split);
+    m_homeRight = right;
     right->setObjectName(QStringLiteral("vadeListesiAlani"));
     auto* rl = new QVBoxLayout(right);
     auto* heading = new QLabel(QString::fromUtf8(kPages[0].heading), right);
@@ -235,6 +251,21 @@ void FRMANAFORM::buildToolBar() {
     QAction* exit = add(QStringLiteral("Programdan Çıkış"), "programdanCikis",
                         QStyle::SP_DialogCloseButton, [this] { exitAction(); });
     exit->setToolTip(QStringLiteral("Programdan Çıkış (Esc)"));
+}
+
+void FRMANAFORM::placeHomeContent(QWidget* content, std::function<void()> enter,
+                                  std::function<void()> leave) {
+    // The placeholder heading and stretch give way to the content, which brings its own.
+    QLayout* layout = m_homeRight->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    auto* home = static_cast<HomePage*>(m_pages[0]);
+    home->onEnter = std::move(enter);
+    home->onLeave = std::move(leave);
 }
 
 void FRMANAFORM::setPage(int n, Page* page) {

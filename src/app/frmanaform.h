@@ -29,6 +29,12 @@ class FRMANAFORM : public QMainWindow {
     // Replaces the placeholder of page n (0 to 7) by the subject's own page.
     void setPage(int n, Page* page);
     Page* page(int n) const { return m_pages[size_t(n)]; }
+    // Puts the subject of the home page (the due-date list) beside the navigation tree; its
+    // enter and leave run with the home page's.
+    template <class Content>
+    void setHomeContent(Content* content) {
+        placeHomeContent(content, [content] { content->enter(); }, [content] { content->leave(); });
+    }
     int currentPage() const;
     void showPage(int n);
 
@@ -52,6 +58,7 @@ class FRMANAFORM : public QMainWindow {
     void moveEvent(QMoveEvent* e) override;
 
   private:
+    void placeHomeContent(QWidget* content, std::function<void()> enter, std::function<void()> leave);
     void buildToolBar();
     QWidget* buildHome();
     void buildTree();
@@ -62,6 +69,7 @@ class FRMANAFORM : public QMainWindow {
     data::RegistryData& m_registry;
     data::CompanyData& m_company;
     QStackedWidget* m_stack = nullptr;
+    QWidget* m_homeRight = nullptr;
     std::array<Page*, kPageCount> m_pages{};
     QToolBar* m_toolBar = nullptr;
     QTreeWidget* m_tree = nullptr;

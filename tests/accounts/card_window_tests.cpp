@@ -107,8 +107,7 @@ TEST_F(CardWindowTest, ConfirmedFieldIsWrittenAtOnce) {
 
 class SearchWindowTest : public CardFixture {};
 
-// Work in progress: fails at this commit, see the accounts issue.
-TEST_F(SearchWindowTest, DISABLED_TurkishPrefixMatchesInBothCases) {
+TEST_F(SearchWindowTest, TurkishPrefixMatchesInBothCases) {
     const qint64 g = addGroup(QStringLiteral("Genel"));
     for (const char* title : {"İSTANBUL Gıda", "ilker Yapı", "IRMAK Ltd", "ışık Ticaret", "Zeki"})
         addAccount(QString::fromUtf8(title), g);

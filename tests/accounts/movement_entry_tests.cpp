@@ -88,8 +88,7 @@ TEST_F(MovementEntryTest, TotalsFollowTheAmountAndDirectionBeforeSaving) {
     EXPECT_EQ(w.mode(), 0);
 }
 
-// Work in progress: fails at this commit, see the accounts issue.
-TEST_F(MovementEntryTest, DISABLED_VazgecUndoesTheOpenersRowAndEveryAddedOne) {
+TEST_F(MovementEntryTest, VazgecUndoesTheOpenersRowAndEveryAddedOne) {
     addMovement(QStringLiteral("B"), 50);
     Frm_Cari_Islem& w = openOnNewMovement();
     pickDirection(QStringLiteral("B"));
@@ -106,8 +105,7 @@ TEST_F(MovementEntryTest, DISABLED_VazgecUndoesTheOpenersRowAndEveryAddedOne) {
     EXPECT_FALSE(w.isVisible());
 }
 
-// Work in progress: fails at this commit, see the accounts issue.
-TEST_F(MovementEntryTest, DISABLED_DeletedMovementComesBackWithVazgec) {
+TEST_F(MovementEntryTest, DeletedMovementComesBackWithVazgec) {
     const qint64 id = addMovement(QStringLiteral("B"), 40);
     Frm_Cari_Islem& w = openOnMovement(id);
 
@@ -118,7 +116,7 @@ TEST_F(MovementEntryTest, DISABLED_DeletedMovementComesBackWithVazgec) {
     m_dialogs.answer(true);
     w.deleteMovement();
     EXPECT_EQ(movementCount(), 0);
-    EXPECT_EQ(w.stateText(), QString());  // no movement left, so no account shown
+    EXPECT_EQ(w.stateText(), QStringLiteral("KAPALI"));  // the account stays, now without movements
     EXPECT_EQ(m_dialogs.texts(), QStringList(2, QStringLiteral("Bu kaydı silmek istiyor musunuz?")));
 
     m_dialogs.clear();

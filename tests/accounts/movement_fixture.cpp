@@ -1,5 +1,7 @@
 #include "movement_fixture.h"
 
+#include <QLocale>
+
 #include "accounts/statement_support.h"
 #include "fb/statement.h"
 #include "support/fb_fixture.h"
@@ -70,7 +72,8 @@ QString MovementTest::balance() {
     const fb::Value value = fb::Statement::scalar(m_company.IBTransaction(),
                                  QStringLiteral("select toplam_bakiye from cari_kart where id = :ID"),
                                  {{QStringLiteral("ID"), m_account}});
-    return accounts::decimalOf(value).toString();
+    // As a plain number ("50", "12.5"), whatever scale the column has.
+    return QString::number(accounts::decimalOf(value).toDouble(), 'f', QLocale::FloatingPointShortest);
 }
 
 }  // namespace testsupport

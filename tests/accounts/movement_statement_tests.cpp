@@ -1,0 +1,209 @@
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+#include "accounts/frm_cari_hareket.h"
+#include "accounts/frm_cari_islem.h"
+#include "accounts/movement_list.h"
+#include "accounts/statement_support.h"
+#include "core/number_format.h"
+#include "data/row_set.h"
+#include "fb/statement.h"
+#include "movement_fixture.h"
+#include "ui/data_grid.h"
+#include "ui/layout_file.h"
+
+using accounts::Frm_Cari_Hareket;
+using accounts::Frm_Cari_Islem;
+
+namespace {
+
+// The statement window on the fixture's account, opened as the accounts page opens it. The
+// movement window is replaced by what each test does in it.
+class StatementTest : public testsupport::MovementTest {
+  protected:
+    void TearDown() override {
+        if (m_window) m_window->reject();
+        m_window.reset();
+        MovementTest::TearDown();
+    }
+
+    Frm_Cari_Hareket& open() {
+        accounts::prepareAccountStatement(m_company, m_account);
+        m_window = std::make_unique<Frm_Cari_Hareket>(m_company);
+        m_window->commands().hooks().movementWindow = [this](int mode) {
+            m_modes << mode;
+            if (m_inMovementWindow) m_inMovementWindow(rs("Tbl_Cari_Hareket"));
+        };
+        m_window->commands().hooks().originWindow = [this](const QString& origin, qint64 id) {
+            m_origins << QStringLiteral("%1 %2").arg(origin).arg(id);
+        };
+        return *m_window;
+    }
+    ui::DataGrid& grid() { return *m_window->grid(); }
+    QStringList column(const QString& name) {
+        QStringList texts;
+        for (int line = 0; line < grid().shownLineCount(); ++line)
+            texts << grid().text(line, name).trimmed();
+        return texts;
+    }
+    void selectMovement(qint64 id) {
+        ASSERT_TRUE(rs("Tbl_Cari_Hareket").locate(QStringLiteral("ID"), id));
+    }
+
+    std::unique_ptr<Frm_Cari_Hareket> m_window;
+    std::function<void(data::RowSet&)> m_inMovementWindow;
+    QList<int> m_modes;
+    QStringList m_origins;
+};
+
+TEST_F(StatementTest, RunningBalanceFollowsTheShownOrderAndFilter) {
+    addMovement(QStringLiteral("B"), 100);
+    addMovement(QStringLiteral("A"), 30);
+    addMovement(QStringLiteral("B"), 50);
+    open();
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Cari Hareket - Öztürk Gıda"));
+    EXPECT_EQ(column(QStringLiteral("BAKIYE")),
+              (QStringList{QStringLiteral("100,00"), QStringLiteral("70,00"), QStringLiteral("120,00")}));
+    // The last balance is the account's.
+    EXPECT_EQ(m_window->accountText(QStringLiteral("TOPLAM_BAKIYE")).trimmed(), QStringLiteral("120,00"));
+    EXPECT_EQ(m_window->accountText(QStringLiteral("BAKIYE_DURUM")), QStringLiteral("BİZE BORÇLU"));
+
+    grid().setSorting({{QStringLiteral("TUTAR"), ui::GridSort::Descending}});
+    EXPECT_EQ(column(QStringLiteral("BAKIYE")),
+              (QStringList{QStringLiteral("100,00"), QStringLiteral("150,00"), QStringLiteral("120,00")}));
+
+    m_window->cancelSorting();
+    grid().setFilterValue(QStringLiteral("BORC_ALACAK"), QStringLiteral("A"));
+    EXPECT_EQ(column(QStringLiteral("BAKIYE")), QStringList{QStringLiteral("-30,00")});
+}
+
+TEST_F(StatementTest, BalanceKeepsTwoDecimalsWhateverTheMoneyFormat) {
+    addMovement(QStringLiteral("B"), 1234);
+    core::moneyFormat().apply(0, 6);
+    open();
+    EXPECT_EQ(column(QStringLiteral("BAKIYE")), QStringList{QStringLiteral("1.234,00")});
+    EXPECT_EQ(column(QStringLiteral("TUTAR")), QStringList{QStringLiteral("1.234")});
+    core::moneyFormat().apply(2, 6);
+}
+
+TEST_F(StatementTest, ProducedMovementsAreRefusedByOrigin) {
+    struct Case {
+        const char* origin;
+        const char* deleteText;
+        const char* copyText;
+    };
+    const Case cases[] = {
+        {"SH", "İşlem stok hareketlerinde yapılmıştır. Silme işlemi yapılamaz.",
+         "İşlem stok hareketlerinde yapılmıştır. Kopyalama yapılamaz."},
+        {"ALIS", "İşlem alışlardan yapılmıştır. Silme işlemi yapılamaz.",
+         "İşlem alışlardan yapılmıştır. Kopyalama yapılamaz."},
+        {"SATIS", "İşlem satışlardan yapılmıştır. Silme işlemi yapılamaz.",
+         "İşlem satışlardan yapılmıştır. Kopyalama yapılamaz."},
+    };
+    for (const Case& c : cases) addMovement(QStringLiteral("B"), 10, QString::fromLatin1(c.origin));
+    open();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(cases[i].origin);
+        grid().setCurrentLine(i);
+        m_dialogs.clear();
+        m_window->deleteMovement();
+        m_window->copyRow();
+        EXPECT_EQ(m_dialogs.texts(), (QStringList{QString::fromUtf8(cases[i].deleteText),
+                                                  QString::fromUtf8(cases[i].copyText)}));
+        EXPECT_EQ(m_dialogs.shown()[0].caption, QStringLiteral("Bilgi"));
+    }
+    EXPECT_EQ(movementCount(), 3);
+    EXPECT_TRUE(m_modes.isEmpty());
+}
+
+TEST_F(StatementTest, EmptyListCommandsSayThereIsNothing) {
+    open();
+    m_window->updateMovement();
+    m_window->deleteMovement();
+    m_window->copyRow();
+    m_window->showMovementNotes();
+    EXPECT_EQ(m_dialogs.texts(),
+              (QStringList{QStringLiteral("Kayıt bulunamadı."), QStringLiteral("Silinecek kayıt bulunamadı."),
+                           QStringLiteral("Kayıt bulunamadı."), QStringLiteral("Kayıt bulunamadı !")}));
+    EXPECT_EQ(m_dialogs.shown()[3].caption, QStringLiteral("Uyarı"));
+}
+
+TEST_F(StatementTest, DeleteCommitsAtOnceAndTheTotalsFollow) {
+    addMovement(QStringLiteral("B"), 100);
+    const qint64 credit = addMovement(QStringLiteral("A"), 30);
+    open();
+    selectMovement(credit);
+    m_dialogs.answer(false);
+    m_window->deleteMovement();
+    EXPECT_EQ(movementCount(), 2);
+
+    m_dialogs.answer(true);
+    m_window->deleteMovement();
+    EXPECT_EQ(m_dialogs.texts().last(), QStringLiteral("Bu kaydı silmek istiyor musunuz?"));
+    EXPECT_EQ(committedMovementCount(), 1);
+    EXPECT_EQ(grid().rowCount(), 1);
+    EXPECT_EQ(m_window->accountText(QStringLiteral("TOPLAM_BAKIYE")).trimmed(), QStringLiteral("100,00"));
+}
+
+TEST_F(StatementTest, CopyWritesAnEditedCopyThatVazgecRemovesAgain) {
+    const qint64 original = addMovement(QStringLiteral("B"), 100, QStringLiteral("CH"), QStringLiteral("F-1"));
+    open();
+    selectMovement(original);
+    fb::Value copyId;
+    m_inMovementWindow = [&](data::RowSet& movements) {
+        EXPECT_TRUE(movements.isEditing());
+        copyId = movements.value(QStringLiteral("ID"));
+        EXPECT_EQ(movements.value(QStringLiteral("EVRAK_NO")).toString(), QStringLiteral("F-1"));
+        EXPECT_EQ(accounts::decimalOf(movements.value(QStringLiteral("TUTAR"))).toDouble(), 100.0);
+        EXPECT_EQ(movementCount(), 2);
+        m_company.discard(movements);
+    };
+    m_window->copyRow();
+    ASSERT_FALSE(fb::isNull(copyId));
+    EXPECT_NE(copyId.toLongLong(), original);
+    EXPECT_EQ(m_modes, QList<int>{Frm_Cari_Islem::FromStatement});
+    // The copied document number is announced as used before.
+    EXPECT_TRUE(m_dialogs.texts().contains(QStringLiteral("Evrak No Daha Önce Giriş Yapılmış !")));
+    EXPECT_EQ(movementCount(), 1);
+    EXPECT_EQ(grid().rowCount(), 1);
+}
+
+TEST_F(StatementTest, UpdateOpensTheOwnerAndReturnsToTheSameLine) {
+    addMovement(QStringLiteral("B"), 10);
+    const qint64 sale = addMovement(QStringLiteral("B"), 20, QStringLiteral("SATIS"));
+    fb::Statement::run(m_company.IBTransaction(),
+                       QStringLiteral("update cari_hareket set satis_id = 55 where id = %1").arg(sale));
+    m_company.IBTransaction().commitRetaining();
+    addMovement(QStringLiteral("A"), 5);
+    open();
+    grid().setCurrentLine(1);
+    m_window->updateMovement();
+    EXPECT_EQ(m_origins, QStringList{QStringLiteral("SATIS 55")});
+    EXPECT_EQ(grid().currentLine(), 1);
+
+    grid().setCurrentLine(2);
+    m_inMovementWindow = [](data::RowSet& movements) { EXPECT_TRUE(movements.isEditing()); };
+    Q_EMIT grid().rowActivated(2);
+    EXPECT_EQ(m_modes, QList<int>{Frm_Cari_Islem::FromStatement});
+    EXPECT_EQ(grid().currentLine(), 2);
+    EXPECT_FALSE(rs("Tbl_Cari_Hareket").isEditing());
+}
+
+TEST_F(StatementTest, ClosingForgetsTheFilterAndStoresTheLayout) {
+    addMovement(QStringLiteral("B"), 10);
+    addMovement(QStringLiteral("A"), 5);
+    open();
+    grid().setFilterValue(QStringLiteral("BORC_ALACAK"), QStringLiteral("A"));
+    grid().setSorting({{QStringLiteral("TUTAR"), ui::GridSort::Descending}});
+    m_window->reject();
+    EXPECT_FALSE(rs("Tbl_Cari_Hareket").isOpen());
+    EXPECT_FALSE(rs("Tbl_Cari_Hareket_Cari").isOpen());
+    m_window.reset();
+
+    open();
+    EXPECT_EQ(grid().shownLineCount(), 2);
+    EXPECT_EQ(column(QStringLiteral("TUTAR")), (QStringList{QStringLiteral("10,00"), QStringLiteral("5,00")}));
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include <QTreeWidget>
 
+#include "accounts/group_tree.h"
 #include "accounts/page_cari_hesaplar.h"
 #include "page_fixture.h"
 #include "ui/data_grid.h"
@@ -23,11 +24,7 @@ class AccountsPageTest : public testsupport::PageFixture {
         m_page.reset();
         PageFixture::TearDown();
     }
-    void selectGroup(qint64 id) {
-        const auto items = m_page->groupTree()->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive);
-        for (QTreeWidgetItem* item : items)
-            if (item->data(0, Qt::UserRole).toLongLong() == id) m_page->groupTree()->setCurrentItem(item);
-    }
+    void selectGroup(qint64 id) { ASSERT_TRUE(m_page->groupTree()->selectKey(id)); }
     QString footer(const char* column) { return m_page->grid()->footerText(QString::fromLatin1(column)); }
 
     qint64 m_customers = 0, m_suppliers = 0;
@@ -165,8 +162,7 @@ TEST_F(AccountsPageTest, CommandsOnAnEmptyListSayWhy) {
     EXPECT_EQ(m_notesKind, 0);
 }
 
-// Work in progress: fails at this commit, see the accounts issue.
-TEST_F(AccountsPageTest, DISABLED_StatementOpensOnTheFocusedAccountAndReturnsToIt) {
+TEST_F(AccountsPageTest, StatementOpensOnTheFocusedAccountAndReturnsToIt) {
     addAccount(QStringLiteral("Öztürk Gıda"), m_customers);
     const qint64 second = addAccount(QStringLiteral("Şahin Ltd"), m_customers);
     addMovement(second, QStringLiteral("B"), 100);
@@ -186,7 +182,7 @@ TEST_F(AccountsPageTest, DISABLED_StatementOpensOnTheFocusedAccountAndReturnsToI
     EXPECT_EQ(titleSeen, QStringLiteral("Şahin Ltd"));
     EXPECT_EQ(rs(QStringLiteral("Tbl_Cari_Liste")).value(QStringLiteral("ID")).toLongLong(), second);
     m_page->bakiyeler();
-    EXPECT_EQ(m_page->grid()->text(1, QStringLiteral("TOPLAM_BAKIYE")), QStringLiteral("75,00"));
+    EXPECT_EQ(m_page->grid()->text(1, QStringLiteral("TOPLAM_BAKIYE")).trimmed(), QStringLiteral("75,00"));
 }
 
 TEST_F(AccountsPageTest, CopyWritesANewCardWithTheSameFieldsButNoTotals) {

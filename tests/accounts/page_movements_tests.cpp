@@ -2,7 +2,10 @@
 #include <QPushButton>
 
 #include "accounts/latest_n_selector.h"
+#include "accounts/movement_list.h"
+#include "accounts/statement_support.h"
 #include "accounts/page_cari_hareketler.h"
+#include "fb/statement.h"
 #include "page_fixture.h"
 #include "ui/data_grid.h"
 
@@ -31,7 +34,8 @@ class MovementsPageTest : public testsupport::PageFixture {
         m_account = addAccount(QStringLiteral("Öztürk Gıda"), group, QStringLiteral("Aranacak"));
         for (int i = 1; i <= 12; ++i) m_ids.push_back(addMovement(m_account, QStringLiteral("B"), i * 10));
         m_page = std::make_unique<Page_Cari_Hareketler>(m_company);
-        m_page->hooks().notes = [](int) {};
+        m_page->hooks().accountNotes = [] {};
+        m_page->commands().hooks().movementNotes = [] {};
     }
     void TearDown() override {
         if (m_page) m_page->leave();
@@ -43,8 +47,7 @@ class MovementsPageTest : public testsupport::PageFixture {
     std::unique_ptr<Page_Cari_Hareketler> m_page;
 };
 
-// Work in progress: fails at this commit, see the accounts issue.
-TEST_F(MovementsPageTest, DISABLED_EnteringListsTheTenNewestInEntryOrderWithTheirAccount) {
+TEST_F(MovementsPageTest, EnteringListsTheTenNewestInEntryOrderWithTheirAccount) {
     m_page->enter();
     ui::DataGrid* g = m_page->grid();
     ASSERT_EQ(g->rowCount(), 10);
@@ -53,8 +56,9 @@ TEST_F(MovementsPageTest, DISABLED_EnteringListsTheTenNewestInEntryOrderWithThei
     // The newest ten, shown oldest first.
     const int first = g->sourceRowOfLine(0);
     EXPECT_EQ(rs(QStringLiteral("Tbl_Cari_Hareket")).value(first, QStringLiteral("ID")).toLongLong(), m_ids[2]);
-    EXPECT_EQ(m_page->accountField(QStringLiteral("TOPLAM_BORC"))->text(), QStringLiteral("780,00"));
-    EXPECT_EQ(m_page->accountField(QStringLiteral("BAKIYE_DURUM"))->text(), QStringLiteral("BİZE BORÇLU"));
+    // The company's money format leaves a blank after the number.
+    EXPECT_EQ(m_page->accountText(QStringLiteral("TOPLAM_BORC")), QStringLiteral("780,00 "));
+    EXPECT_EQ(m_page->accountText(QStringLiteral("BAKIYE_DURUM")), QStringLiteral("BİZE BORÇLU"));
     EXPECT_FALSE(m_page->accountNotesButton()->isHidden());
     EXPECT_TRUE(m_page->movementNotesButton()->isHidden());
 }
@@ -116,31 +120,35 @@ TEST_F(MovementsPageTest, DeleteRefusesOtherOriginsAndCommitsHandEntries) {
 
 TEST_F(MovementsPageTest, UpdateOpensTheOwningWindowAndReturnsToTheSameLine) {
     const qint64 sale = addMovement(m_account, QStringLiteral("B"), 7, {}, QStringLiteral("SATIS"));
+    fb::Statement::run(m_company.IBTransaction(),
+                       QStringLiteral("update cari_hareket set satis_id = 77 where id = %1").arg(sale));
+    commit();
     m_page->enter();
     QStringList opened;
-    m_page->hooks().movement = [&](int mode) { opened << QStringLiteral("CH %1").arg(mode); };
-    m_page->hooks().originWindow = [&](const QString& origin) { opened << origin; };
+    m_page->commands().hooks().movementWindow = [&](int mode) { opened << QStringLiteral("CH %1").arg(mode); };
+    m_page->commands().hooks().originWindow = [&](const QString& origin, qint64 id) {
+        opened << QStringLiteral("%1 %2").arg(origin).arg(id);
+    };
     ASSERT_TRUE(rs(QStringLiteral("Tbl_Cari_Hareket")).locate(QStringLiteral("ID"), sale));
     const int line = m_page->grid()->currentLine();
     m_page->islemGuncelle();
     ASSERT_TRUE(rs(QStringLiteral("Tbl_Cari_Hareket")).locate(QStringLiteral("ID"), m_ids.back()));
     m_page->islemGuncelle();
-    EXPECT_EQ(opened, (QStringList{QStringLiteral("SATIS"), QStringLiteral("CH 2")}));
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("SATIS 77"), QStringLiteral("CH 2")}));
     EXPECT_FALSE(rs(QStringLiteral("Tbl_Cari_Hareket")).isEditing());
     EXPECT_NE(line, m_page->grid()->currentLine());
 }
 
-// Work in progress: fails at this commit, see the accounts issue.
-TEST_F(MovementsPageTest, DISABLED_CopyStartsAnEditedCopyThatTheMovementWindowGets) {
+TEST_F(MovementsPageTest, CopyStartsAnEditedCopyThatTheMovementWindowGets) {
     m_page->enter();
     ASSERT_TRUE(rs(QStringLiteral("Tbl_Cari_Hareket")).locate(QStringLiteral("ID"), m_ids.back()));
     fb::Value copyId;
-    m_page->hooks().movement = [&](int mode) {
+    m_page->commands().hooks().movementWindow = [&](int mode) {
         data::RowSet& m = rs(QStringLiteral("Tbl_Cari_Hareket"));
         EXPECT_EQ(mode, Page_Cari_Hareketler::kMovementMode);
         EXPECT_TRUE(m.isEditing());
         copyId = m.value(QStringLiteral("ID"));
-        EXPECT_EQ(m.value(QStringLiteral("TUTAR")).toString().toDouble(), 120.0);
+        EXPECT_EQ(accounts::decimalOf(m.value(QStringLiteral("TUTAR"))).toDouble(), 120.0);
         m_company.save(m);
     };
     m_page->satirKopyala();
