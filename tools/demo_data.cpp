@@ -437,6 +437,12 @@ void sales(Writer& w, const std::vector<Account>& accounts, const std::vector<It
 void fillDemoCompany(fb::Database& db, const QDate& today) {
     fb::Transaction tr(db);
     Writer w(tr);
+    // Named custom fields, as a shop that uses them would have set in "Tanımlar".
+    fb::Statement::run(tr, QStringLiteral("update TANIMLAR set CARI_KART_OZEL_ALAN_1 = 'Sektör', "
+                                          "CARI_HAREKET_OZEL_ALAN_1 = 'Proje', "
+                                          "CARI_HAREKET_OZEL_ALAN_2 = 'Bölge', "
+                                          "STOK_KART_OZEL_ALAN_1 = 'Raf'"),
+                       {});
     const std::vector<Account> accs = accounts(w);
     const std::vector<Item> its = items(w);
     accountMovements(w, accs, today);

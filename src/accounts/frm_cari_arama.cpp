@@ -15,6 +15,7 @@
 #include "data/company_data.h"
 #include "data/row_set.h"
 #include "fb/error.h"
+#include "ui/command_bar.h"
 #include "ui/data_grid.h"
 #include "ui/grid_column.h"
 #include "ui/grid_view.h"
@@ -24,10 +25,8 @@ namespace accounts {
 namespace {
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text,
                         const QString& accessible) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
+    QPushButton* button = ui::commandButton(text, name, parent);
     button->setAccessibleName(accessible);
-    button->setAutoDefault(false);
     return button;
 }
 

@@ -14,12 +14,14 @@
 #include <memory>
 
 #include "accounts/group_tree.h"
+#include "accounts/statement_support.h"
 #include "core/dialogs.h"
 #include "data/company_data.h"
 #include "data/row_set.h"
 #include "fb/error.h"
 #include "sheet/workbook.h"
 #include "sheet/writer.h"
+#include "ui/command_bar.h"
 
 namespace accounts {
 
@@ -86,11 +88,7 @@ QLabel* makeCaption(QWidget* parent, const QString& text, QWidget* buddy) {
 }
 
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAccessibleName(text);
-    button->setAutoDefault(false);
-    return button;
+    return ui::commandButton(text, name, parent);
 }
 
 void warn(const QString& text, const QString& caption) {

@@ -180,7 +180,7 @@ void Frm_Cari_Hareket::rereadAccount() {
     try {
         if (m_account.isOpen()) m_account.refreshCurrent();
     } catch (const fb::DbError& e) {
-        reportDbError(e);
+        showDbError(e);
     }
     showAccount();
     showMovementNotesButton();

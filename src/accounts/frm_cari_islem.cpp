@@ -17,6 +17,7 @@
 #include "data/company_data.h"
 #include "data/row_set.h"
 #include "fb/error.h"
+#include "ui/command_bar.h"
 #include "ui/code_combo.h"
 #include "ui/custom_captions.h"
 #include "ui/property_list.h"
@@ -36,16 +37,6 @@ Frm_Cari_Islem::AccountSearch& accountSearch() {
     };
     return search;
 }
-
-// Document types in the order offered; the stored value is the shown text.
-const QStringList kDocumentTypes = {
-    QStringLiteral("ALIŞ"),       QStringLiteral("AÇIK HESAP"), QStringLiteral("DEKONT"),
-    QStringLiteral("DEVİR"),      QStringLiteral("FATURA"),     QStringLiteral("HAVALE"),
-    QStringLiteral("KREDİ KARTI"), QStringLiteral("MASRAF"),    QStringLiteral("MUTABAKAT"),
-    QStringLiteral("NAKİT"),      QStringLiteral("PEŞİNAT"),    QStringLiteral("POLİÇE"),
-    QStringLiteral("SATIŞ"),      QStringLiteral("SENET"),      QStringLiteral("TAKSİT"),
-    QStringLiteral("VADE FARKI"), QStringLiteral("ÇEK"),        QStringLiteral("İADE"),
-    QStringLiteral("İŞÇİLİK"),    QStringLiteral("MAKBUZ")};
 
 QList<ui::CodeItem> directions() {
     return {{QStringLiteral("B"), QStringLiteral("Borçlandır"), {}},
@@ -121,7 +112,7 @@ void Frm_Cari_Islem::buildLayout() {
          ui::PropertyRow::code(QStringLiteral("BORC_ALACAK"), QStringLiteral("İşlem Türü :"),
                                directions()),
          ui::PropertyRow::code(QStringLiteral("EVRAK_TIPI"), QStringLiteral("İşlem Şekli :"),
-                               ui::codeItems(kDocumentTypes)),
+                               ui::codeItems(accountDocumentTypes())),
          ui::PropertyRow::valueList(QStringLiteral("ACIKLAMA"), QStringLiteral("İşlem Açıklama :"),
                                     1),
          ui::PropertyRow::money(QStringLiteral("TUTAR"), QStringLiteral("İşlem Tutarı :"))},
@@ -171,6 +162,8 @@ void Frm_Cari_Islem::buildLayout() {
         right);
     m_bank->setObjectName(QStringLiteral("bankaBilgileri"));
     m_bank->setAccessibleName(QStringLiteral("Banka Bilgileri"));
+    // All four rows in sight without scrolling; the notes take the rest.
+    m_bank->setMinimumHeight(4 * (m_bank->fontMetrics().height() + 12) + 4);
     auto* notesCaption = new QLabel(QStringLiteral("Notlar :"), right);
     m_notes = new QPlainTextEdit(right);
     m_notes->setObjectName(QStringLiteral("NOTLAR"));
@@ -250,11 +243,8 @@ QWidget* Frm_Cari_Islem::buildAccountPanel() {
 }
 
 QPushButton* Frm_Cari_Islem::button(const QString& text, const char* name) {
-    auto* b = new QPushButton(text, this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAccessibleName(QString(text).remove(QLatin1Char('&')));
+    QPushButton* b = ui::commandButton(text, QString::fromLatin1(name), this);
     b->setFocusPolicy(Qt::NoFocus);
-    b->setAutoDefault(false);
     return b;
 }
 
@@ -268,7 +258,7 @@ void Frm_Cari_Islem::bindLists() {
             try {
                 writeThrough();
             } catch (const fb::DbError& e) {
-                reportDbError(e);
+                showDbError(e);
             }
         });
     }
@@ -370,7 +360,7 @@ void Frm_Cari_Islem::addMovement() {
         showAccount();
         m_info->focusRow(QStringLiteral("TARIH"));
     } catch (const fb::DbError& e) {
-        reportDbError(e);
+        showDbError(e);
     }
 }
 
@@ -389,7 +379,7 @@ void Frm_Cari_Islem::deleteMovement() {
         if (m_account.isOpen() && m_account.currentRow() >= 0) m_account.refreshCurrent();
         showAccount();
     } catch (const fb::DbError& e) {
-        reportDbError(e);
+        showDbError(e);
     }
 }
 
@@ -404,7 +394,7 @@ void Frm_Cari_Islem::save() {
         if (m_account.isEditing()) m_account.post();
         m_company.IBTransaction().commitRetaining();
     } catch (const fb::DbError& e) {
-        reportDbError(e);
+        showDbError(e);
         return;
     }
     m_finished = true;
@@ -413,7 +403,7 @@ void Frm_Cari_Islem::save() {
         m_movements.refresh();
         if (m_account.isOpen()) m_account.refresh();
     } catch (const fb::DbError& e) {
-        reportDbError(e);
+        showDbError(e);
     }
     saveValueLists();
     accept();
@@ -428,7 +418,7 @@ void Frm_Cari_Islem::discard() {
         m_movements.refresh();
         if (m_account.isOpen()) m_account.refresh();
     } catch (const fb::DbError& e) {
-        reportDbError(e);
+        showDbError(e);
     }
     reject();
 }

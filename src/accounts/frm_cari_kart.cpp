@@ -6,10 +6,12 @@
 #include <QVBoxLayout>
 
 #include "accounts/group_tree.h"
+#include "accounts/statement_support.h"
 #include "core/dialogs.h"
 #include "data/company_data.h"
 #include "data/row_set.h"
 #include "fb/error.h"
+#include "ui/command_bar.h"
 #include "ui/custom_captions.h"
 #include "ui/property_list.h"
 
@@ -49,10 +51,7 @@ QList<ui::PropertyRow> cardRows() {
 }
 
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAccessibleName(text);
-    button->setAutoDefault(false);
+    QPushButton* button = ui::commandButton(text, name, parent);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }

@@ -6,10 +6,12 @@
 #include <QVBoxLayout>
 
 #include "accounts/group_tree.h"
+#include "accounts/statement_support.h"
 #include "core/dialogs.h"
 #include "data/company_data.h"
 #include "data/row_set.h"
 #include "fb/error.h"
+#include "ui/command_bar.h"
 #include "ui/data_grid.h"
 #include "ui/grid_column.h"
 
@@ -17,11 +19,7 @@ namespace accounts {
 
 namespace {
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAccessibleName(text);
-    button->setAutoDefault(false);
-    return button;
+    return ui::commandButton(text, name, parent);
 }
 }  // namespace
 

@@ -5,15 +5,12 @@
 #include <algorithm>
 #include <map>
 
+#include "accounts/statement_support.h"
 #include "core/dialogs.h"
 #include "data/row_set.h"
 #include "fb/database.h"
 
 namespace accounts {
-
-void showDbError(const fb::DbError& e) {
-    core::Dialogs::current().message(QStringLiteral("Hata"), e.text(), core::Dialogs::Icon::Error);
-}
 
 GroupTree::GroupTree(QWidget* parent) : QTreeWidget(parent) {
     setColumnCount(1);

@@ -12,9 +12,6 @@ class DbError;
 
 namespace accounts {
 
-// The general display of a database error: its text in a message box; the action stops.
-void showDbError(const fb::DbError& e);
-
 // A tree of groups bound to a row set of parent-child rows (key, parent key, name; a parent of
 // -1 or of a missing group puts a group at the top). Within a level groups follow their keys,
 // which is the order they were created in. The focused group is the row set's current row,

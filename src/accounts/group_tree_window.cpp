@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "accounts/group_tree.h"
+#include "accounts/statement_support.h"
 #include "core/dialogs.h"
 #include "data/company_data.h"
 #include "data/row_set.h"

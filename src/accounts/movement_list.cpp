@@ -28,15 +28,6 @@ const QString kMovements = QStringLiteral("Tbl_Cari_Hareket");
 const QString kInfo = QStringLiteral("Bilgi");
 const QString kNotFound = QStringLiteral("Kayıt bulunamadı.");
 
-const QStringList kDocumentTypes = {
-    QStringLiteral("ALIŞ"),        QStringLiteral("AÇIK HESAP"), QStringLiteral("DEKONT"),
-    QStringLiteral("DEVİR"),       QStringLiteral("FATURA"),     QStringLiteral("HAVALE"),
-    QStringLiteral("KREDİ KARTI"), QStringLiteral("MASRAF"),     QStringLiteral("MUTABAKAT"),
-    QStringLiteral("NAKİT"),       QStringLiteral("PEŞİNAT"),    QStringLiteral("POLİÇE"),
-    QStringLiteral("SATIŞ"),       QStringLiteral("SENET"),      QStringLiteral("TAKSİT"),
-    QStringLiteral("VADE FARKI"),  QStringLiteral("ÇEK"),        QStringLiteral("İADE"),
-    QStringLiteral("İŞÇİLİK"),     QStringLiteral("MAKBUZ")};
-
 // Badge pictures for coded values, made from their texts.
 QIcon badge(const QString& text) { return ui::codeItems({text}).value(0).icon; }
 
@@ -52,7 +43,7 @@ GridColumn coded(const QString& field, const QString& caption,
 ui::GridColumns accountMovementColumns(MovementList list) {
     GridColumn documentType =
         GridColumn::forField(QStringLiteral("EVRAK_TIPI"), QStringLiteral("İşlem Şekli"));
-    for (const QString& type : kDocumentTypes) documentType.withValueText(type, type, badge(type));
+    for (const QString& type : accountDocumentTypes()) documentType.withValueText(type, type, badge(type));
     documentType.emptyAs(QStringLiteral("..."));
 
     ui::GridColumns columns{
@@ -232,7 +223,7 @@ void AccountMovementCommands::add(const QVariant& accountId) {
     try {
         startAccountMovement(m_movements, accountId);
     } catch (const fb::DbError& e) {
-        reportDbError(e);
+        showDbError(e);
         return;
     }
     if (m_hooks.movementWindow) m_hooks.movementWindow(m_mode);
@@ -253,7 +244,7 @@ void AccountMovementCommands::openMovementWindow() {
         try {
             m_movements.edit();
         } catch (const fb::DbError& e) {
-            reportDbError(e);
+            showDbError(e);
             return;
         }
         if (m_hooks.movementWindow) m_hooks.movementWindow(m_mode);
@@ -292,7 +283,7 @@ void AccountMovementCommands::remove() {
         m_movements.remove();
         m_company.IBTransaction().commitRetaining();
     } catch (const fb::DbError& e) {
-        reportDbError(e);
+        showDbError(e);
     }
     reread(line);
 }
@@ -304,7 +295,7 @@ void AccountMovementCommands::copy() {
     try {
         copyAccountMovement(m_movements);
     } catch (const fb::DbError& e) {
-        reportDbError(e);
+        showDbError(e);
         return;
     }
     if (m_hooks.movementWindow) m_hooks.movementWindow(m_mode);
@@ -326,7 +317,7 @@ void AccountMovementCommands::reread(int line) {
             m_movements.refresh();
         }
     } catch (const fb::DbError& e) {
-        reportDbError(e);
+        showDbError(e);
     }
     const int lines = m_grid.shownLineCount();
     if (line >= 0 && lines > 0) m_grid.setCurrentLine(qMin(line, lines - 1));

@@ -148,7 +148,7 @@ void Page_Cari_Hareketler::enter() {
         m_entered = true;
         updateAccountBand();
     } catch (const fb::DbError& e) {
-        reportDbError(e);
+        showDbError(e);
     }
 }
 
@@ -180,7 +180,7 @@ void Page_Cari_Hareketler::showLatest(int count) {
             account.open();
         }
     } catch (const fb::DbError& e) {
-        reportDbError(e);
+        showDbError(e);
     }
     updateAccountBand();
 }

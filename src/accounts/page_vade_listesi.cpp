@@ -132,7 +132,7 @@ void Page_Vade_Listesi::load(Content content) {
         list.open();
         m_grid->setRowSet(&list);
     } catch (const fb::DbError& e) {
-        reportDbError(e);
+        showDbError(e);
     }
 }
 
@@ -153,7 +153,7 @@ void Page_Vade_Listesi::cariIslemeGit() {
         if (m_grid->shownLineCount() > 0)
             m_grid->setCurrentLine(qBound(0, line, m_grid->shownLineCount() - 1));
     } catch (const fb::DbError& e) {
-        reportDbError(e);
+        showDbError(e);
     }
 }
 

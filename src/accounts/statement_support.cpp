@@ -9,6 +9,18 @@
 
 namespace accounts {
 
+const QStringList& accountDocumentTypes() {
+    static const QStringList types = {
+        QStringLiteral("ALIŞ"),        QStringLiteral("AÇIK HESAP"), QStringLiteral("DEKONT"),
+        QStringLiteral("DEVİR"),       QStringLiteral("FATURA"),     QStringLiteral("HAVALE"),
+        QStringLiteral("KREDİ KARTI"), QStringLiteral("MASRAF"),     QStringLiteral("MUTABAKAT"),
+        QStringLiteral("NAKİT"),       QStringLiteral("PEŞİNAT"),    QStringLiteral("POLİÇE"),
+        QStringLiteral("SATIŞ"),       QStringLiteral("SENET"),      QStringLiteral("TAKSİT"),
+        QStringLiteral("VADE FARKI"),  QStringLiteral("ÇEK"),        QStringLiteral("İADE"),
+        QStringLiteral("İŞÇİLİK"),     QStringLiteral("MAKBUZ")};
+    return types;
+}
+
 core::Decimal decimalOf(const QVariant& value) {
     if (!value.isValid() || value.isNull()) return core::Decimal::fromInteger(0);
     if (value.canConvert<core::Decimal>() && value.userType() == qMetaTypeId<core::Decimal>())
@@ -29,7 +41,7 @@ QString accountStateText(const QString& code) {
     return code;
 }
 
-void reportDbError(const fb::DbError& error) {
+void showDbError(const fb::DbError& error) {
     core::Dialogs::current().message(QStringLiteral("Hata"), error.text(),
                                      core::Dialogs::Icon::Error);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include "core/decimal.h"
@@ -18,6 +19,10 @@ namespace accounts {
 // Pieces shared by the account movement window and the statement window; the stock side's
 // twins use the same ones.
 
+// The document types of account movements (EVRAK_TIPI) in the order they are offered; the
+// stored value is the shown text.
+const QStringList& accountDocumentTypes();
+
 // An amount as a Decimal; an empty value is 0.
 core::Decimal decimalOf(const QVariant& value);
 // An amount in the company money format; an empty value shows as 0.
@@ -27,8 +32,9 @@ QString moneyText(const QVariant& value);
 // value as stored.
 QString accountStateText(const QString& code);
 
-// The general display of a database error: the database's own text.
-void reportDbError(const fb::DbError& error);
+// The general display of a database error: the database's own text in a message box; the
+// action stops.
+void showDbError(const fb::DbError& error);
 
 // Commands that need a focused row: false, after the message, when the list is empty.
 bool requireRows(int rowCount, const QString& caption, const QString& text,

@@ -15,7 +15,7 @@ QLabel* headingLabel(const QString& text, QWidget* parent) {
 QPushButton* commandButton(const QString& caption, const QString& name, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
-    b->setAccessibleName(caption);
+    b->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
     b->setAutoDefault(false);
     return b;
 }

@@ -17,7 +17,8 @@ namespace ui {
 QLabel* headingLabel(const QString& text, QWidget* parent);
 
 // A push button that never becomes the default button of its dialog (Enter belongs to the
-// lists and fields), named `name` and announced by its caption.
+// lists and fields), named `name` and announced by its caption (without the "&" of a
+// mnemonic).
 QPushButton* commandButton(const QString& caption, const QString& name, QWidget* parent);
 
 // One command of a button row or a menu: caption, object name and the member it runs.
