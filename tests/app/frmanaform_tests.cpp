@@ -4,6 +4,8 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include "accounts/page_vade_listesi.h"
+#include "app/application.h"
 #include "app/frmanaform.h"
 #include "core/inifile.h"
 #include "data/login.h"
@@ -102,6 +104,28 @@ TEST_F(MainWindowTest, ToolbarAndTreeSwitchPages) {
         w.tree()->setCurrentItem(node(QString::fromUtf8(text)));
         QTest::keyClick(w.tree(), Qt::Key_Return);
         EXPECT_EQ(w.currentPage(), 0);
+    }
+    EXPECT_TRUE(m_dialogs.shown().isEmpty());
+}
+
+// With the program's windows installed, each accounts page reads its rows while it is shown and
+// lets them go when another page is shown.
+TEST_F(MainWindowTest, AccountsPagesOpenTheirRowsOnlyWhileShown) {
+    FRMANAFORM& w = open(QStringLiteral("patron"));
+    app::installWindows(w, m_registry, m_company);
+    const auto isOpen = [this](const char* rowSet) {
+        return m_company.rowSet(QString::fromLatin1(rowSet)).isOpen();
+    };
+    ASSERT_NE(w.page(0)->findChild<accounts::Page_Vade_Listesi*>(), nullptr);
+    const struct {
+        int page;
+        const char* opened;
+    } pages[] = {{1, "Tbl_Cari_Liste"}, {2, "Tbl_Cari_Hareket"}, {3, nullptr}, {0, "Tbl_Vade_Listesi"}};
+    for (const auto& p : pages) {
+        w.showPage(p.page);
+        for (const char* rowSet : {"Tbl_Cari_Liste", "Tbl_Cari_Hareket", "Tbl_Vade_Listesi"})
+            EXPECT_EQ(isOpen(rowSet), p.opened && qstrcmp(rowSet, p.opened) == 0)
+                << "page " << p.page << ", " << rowSet;
     }
     EXPECT_TRUE(m_dialogs.shown().isEmpty());
 }
