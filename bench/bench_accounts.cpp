@@ -39,18 +39,41 @@ void settle(QWidget& w) {
     QApplication::processEvents();
 }
 
-void BM_StatementWindowOpen(benchmark::State& state) {
+// The company of one account with 50,000 movements.
+QString statementDatabase() {
     bench::Sizes sizes;
     sizes.accounts = 1;
     sizes.items = 10;
     sizes.accountMovements = 50000;
     sizes.stockMovements = 0;
-    const QString path = bench::benchDatabase(bench::defaultBenchPath(sizes), sizes);
+    return bench::benchDatabase(bench::defaultBenchPath(sizes), sizes);
+}
+
+qint64 onlyAccount(data::CompanyData& company) {
+    return fb::Statement::scalar(company.IBTransaction(), QStringLiteral("select min(id) from cari_kart"), {})
+        .toLongLong();
+}
+
+// What the window costs beyond this: reading the statement's rows alone.
+void BM_StatementRowsOnly(benchmark::State& state) {
     data::CompanyData company;
-    company.connectTo(params(path));
-    const qint64 account =
-        fb::Statement::scalar(company.IBTransaction(), QStringLiteral("select min(id) from cari_kart"), {})
-            .toLongLong();
+    company.connectTo(params(statementDatabase()));
+    const qint64 account = onlyAccount(company);
+    for (auto _ : state) {
+        accounts::prepareAccountStatement(company, account);
+        state.PauseTiming();
+        company.rowSet(QStringLiteral("Tbl_Cari_Hareket")).close();
+        company.rowSet(QStringLiteral("Tbl_Cari_Hareket_Cari")).close();
+        state.ResumeTiming();
+    }
+    company.disconnect();
+}
+BENCHMARK(BM_StatementRowsOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_StatementWindowOpen(benchmark::State& state) {
+    data::CompanyData company;
+    company.connectTo(params(statementDatabase()));
+    const qint64 account = onlyAccount(company);
     qint64 rows = 0;
     QString lastBalance;
     for (auto _ : state) {

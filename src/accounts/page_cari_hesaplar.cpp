@@ -16,6 +16,7 @@
 #include "accounts/frm_cari_hareket.h"
 #include "accounts/frm_cari_kart.h"
 #include "accounts/group_tree.h"
+#include "accounts/statement_support.h"
 #include "core/dialogs.h"
 #include "core/settingsfiles.h"
 #include "data/company_data.h"
@@ -328,7 +329,7 @@ void guarded(F&& run) {
     try {
         run();
     } catch (const fb::DbError& e) {
-        Dialogs::current().message(QStringLiteral("Hata"), e.text(), Dialogs::Icon::Error);
+        showDbError(e);
     }
 }
 
@@ -387,9 +388,7 @@ void Page_Cari_Hesaplar::cariSil() {
 }
 
 void Page_Cari_Hesaplar::cariArama() {
-    const fb::Value before = m_company.rowSet(kCariListe).isOpen() ? focusedId() : fb::Value();
     if (m_hooks.search) m_hooks.search();
-    Q_UNUSED(before);
 }
 
 void Page_Cari_Hesaplar::notlar() {
