@@ -29,6 +29,9 @@ const QString kSelectFrom = QStringLiteral(
     "cari_hareket.*,cari_kart.unvani from cari_hareket left outer join cari_kart on "
     "(cari_hareket.cari_kart_id = cari_kart.id)");
 const QString kNewestFirst = QStringLiteral("cari_hareket.id desc");
+// Every movement is read in entry order, the order the list shows at first, so that the first
+// rows read are the first rows shown and the list can show them while the rest arrive.
+const QString kEntryOrder = QStringLiteral("cari_hareket.id");
 const QString kAccountOfMovementSql =
     QStringLiteral("SELECT * FROM CARI_KART WHERE ID=:cari_kart_id");
 
@@ -155,6 +158,7 @@ void Page_Cari_Hareketler::enter() {
 void Page_Cari_Hareketler::leave() {
     for (const auto& link : m_links) disconnect(link);
     m_links.clear();
+    disconnect(m_fetchLink);
     if (!m_entered) return;
     m_entered = false;
     m_grid->clearFilter();
@@ -169,12 +173,21 @@ void Page_Cari_Hareketler::showLatest(int count) {
     data::RowSet& movements = m_company.rowSet(kHareket);
     data::RowSet& account = m_company.rowSet(kHareketCari);
     try {
+        const bool all = choice.count == 0;
         movements.close();
-        movements.setSql(latestNSql(kSelectFrom, kNewestFirst, choice.count));
+        movements.setIncremental(all ? kFirstRowsOfAll : 0);
+        movements.setSql(latestNSql(kSelectFrom, all ? kEntryOrder : kNewestFirst, choice.count));
         movements.open();
         m_grid->setRowSet(&movements);
         m_count = choice.count;
-        m_band->setStatus(choice.status);
+        disconnect(m_fetchLink);
+        if (movements.isFetching()) {
+            m_band->setStatus(QStringLiteral("Kayıtlar okunuyor..."));
+            m_fetchLink = connect(&movements, &data::RowSet::fetchFinished, this,
+                                  [this, status = choice.status] { m_band->setStatus(status); });
+        } else {
+            m_band->setStatus(choice.status);
+        }
         if (m_entered) {
             account.close();
             account.open();

@@ -35,6 +35,8 @@ class Page_Cari_Hareketler : public QWidget {
     // The movement window's mode for movements opened from this page: its "İşlem Ekle" goes
     // through the account search.
     static constexpr int kMovementMode = 2;
+    // Rows "Tüm Kayıtlar" reads before the list shows; the rest arrive while the user works.
+    static constexpr int kFirstRowsOfAll = 200;
 
     explicit Page_Cari_Hareketler(data::CompanyData& company, QWidget* parent = nullptr);
     ~Page_Cari_Hareketler() override;
@@ -82,6 +84,7 @@ class Page_Cari_Hareketler : public QWidget {
     QPushButton* m_movementNotes = nullptr;
     QMenu* m_menu = nullptr;
     QList<QMetaObject::Connection> m_links;
+    QMetaObject::Connection m_fetchLink;
 };
 
 }  // namespace accounts

@@ -30,6 +30,7 @@ const QString kSelect = QStringLiteral(
     "from cari_hareket inner join cari_kart on (cari_hareket.cari_kart_id = cari_kart.id)");
 const QString kDueTodaySql = kSelect + QStringLiteral(" where cari_hareket.vade_tarihi = :TARIH order by cari_hareket.vade_tarihi");
 const QString kAllSql = kSelect + QStringLiteral(" order by cari_hareket.vade_tarihi");
+constexpr int kFirstRows = 200;
 
 ui::GridColumns dueColumns() {
     return {
@@ -123,6 +124,9 @@ void Page_Vade_Listesi::load(Content content) {
     data::RowSet& list = m_company.rowSet(kVadeListesi);
     try {
         list.close();
+        // Every movement of the company can be many: the list shows the first ones while the
+        // rest arrive. It shows the rows in the order they are read, so nothing moves.
+        list.setIncremental(content == Content::All ? kFirstRows : 0);
         if (content == Content::DueToday) {
             list.setSql(kDueTodaySql);
             list.setParam(QStringLiteral("TARIH"), QDate::currentDate());
@@ -150,6 +154,7 @@ void Page_Vade_Listesi::cariIslemeGit() {
         // The statement may have changed or deleted movements: read the list again and go
         // back to the same place in it.
         list.refresh();
+        if (line >= m_grid->shownLineCount()) list.fetchAll();
         if (m_grid->shownLineCount() > 0)
             m_grid->setCurrentLine(qBound(0, line, m_grid->shownLineCount() - 1));
     } catch (const fb::DbError& e) {

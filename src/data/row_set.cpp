@@ -1,7 +1,9 @@
 #include "data/row_set.h"
 
+#include <QTimer>
 #include <optional>
 
+#include "core/dialogs.h"
 #include "fb/packed_row.h"
 #include "fb/statement.h"
 
@@ -9,6 +11,14 @@ namespace data {
 
 // Placeholder name of the key as it was read, in UPDATE and DELETE statements.
 static const QString kOldKey = QStringLiteral("ZS_ESKI_ANAHTAR");
+
+// How long one background slice reads before it gives the event loop back: short enough
+// that typing and scrolling stay smooth, long enough that the reading is not slowed much by
+// what the list does with each slice.
+constexpr qint64 kSliceMs = 16;
+// Rows read in slices are handed on together at most this often: each announcement lays out
+// and repaints the lists that show the row set, which costs about as much as a slice reads.
+constexpr qint64 kAnnounceMs = 100;
 
 class Prepared {
 public:
@@ -35,8 +45,13 @@ RowSet::RowSet(fb::Transaction& transaction, RowSetDef def, QObject* parent)
 
 RowSet::~RowSet() = default;
 
+void RowSet::setIncremental(int firstRows) {
+    m_incremental = std::max(firstRows, 0);
+}
+
 void RowSet::setSql(const QString& sql) {
     close();
+    stopFetching();
     m_sql = sql;
     m_stmts->select.reset();
 }
@@ -78,7 +93,7 @@ void RowSet::open() {
         const bool has = m_master->isOpen() && m_master->currentRow() >= 0;
         m_params.insert(m_masterParam, has ? m_master->value(m_masterColumn) : fb::Value());
     }
-    fetchAll();
+    startRead();
     m_open = true;
     m_state = State::Browse;
     Q_EMIT reset();
@@ -87,6 +102,7 @@ void RowSet::open() {
 
 void RowSet::close() {
     if (!m_open) return;
+    stopFetching();
     m_open = false;
     m_rows.clear();
     m_rows.shrink_to_fit();
@@ -101,7 +117,10 @@ void RowSet::close() {
     Q_EMIT currentChanged(-1);
 }
 
-void RowSet::fetchAll() {
+// Runs the statement and reads its first rows: all of them, or with incremental reading the
+// first ones, the cursor staying open for the rest.
+void RowSet::startRead() {
+    stopFetching();
     if (!m_stmts->select) m_stmts->select = std::make_unique<Prepared>(m_tr, m_sql);
     fb::Statement& s = m_stmts->select->stmt;
     bindParams(*m_stmts->select);
@@ -114,11 +133,145 @@ void RowSet::fetchAll() {
         if (!m_columnIndex.contains(name)) m_columnIndex.insert(name, i);
     }
     m_rows.clear();
+    if (m_incremental <= 0) {
+        readRows(m_rows, -1);
+        return;
+    }
+    m_fetching = true;
+    m_fetchTransaction = &m_tr.handle();
+    m_announced.start();
+    readRows(m_rows, m_incremental);
+    if (!m_fetching) return;
+    if (!m_fetchTimer) {
+        m_fetchTimer = new QTimer(this);
+        m_fetchTimer->setInterval(0);
+        connect(m_fetchTimer, &QTimer::timeout, this, &RowSet::readSlice);
+    }
+    m_fetchTimer->start();
+}
+
+// Reads up to limit rows (all with -1), for at most budgetMs of wall time (no limit with -1);
+// the count read. Reaching the end closes the cursor and ends the fetching state.
+int RowSet::readRows(std::vector<QByteArray>& into, int limit, qint64 budgetMs) {
+    fb::Statement& s = m_stmts->select->stmt;
+    QElapsedTimer clock;
+    if (budgetMs >= 0) clock.start();
     QByteArray packed;
-    while (s.next()) {
+    int read = 0;
+    while (limit < 0 || read < limit) {
+        // Asking the clock for every row would cost more than reading a short row.
+        if (budgetMs >= 0 && (read & 63) == 63 && clock.elapsed() >= budgetMs) break;
+        if (!s.next()) {
+            m_fetching = false;
+            if (m_fetchTimer) m_fetchTimer->stop();
+            break;
+        }
         packed.clear();
         s.packRow(packed);
-        m_rows.emplace_back(packed.constData(), packed.size());
+        into.emplace_back(packed.constData(), packed.size());
+        ++read;
+    }
+    return read;
+}
+
+// The cursor is gone with its transaction once that ended (committed, rolled back, or the
+// connection closed); retaining commits and rollbacks keep both. A transaction started again
+// at the very same address cannot be told from the old one: reading the dead cursor then
+// fails, and that is shown like any database error.
+bool RowSet::cursorUsable() {
+    return m_tr.isActive() && &m_tr.handle() == m_fetchTransaction;
+}
+
+// Stops the background read, closing the cursor; the rows read stay.
+void RowSet::stopFetching() {
+    if (m_fetchTimer) m_fetchTimer->stop();
+    m_pending.clear();
+    if (!m_fetching) return;
+    m_fetching = false;
+    if (!m_stmts->select) return;
+    if (!cursorUsable()) {
+        // The cursor went with its transaction or connection and must not be asked to close
+        // (a closed connection would not answer): dropping the statement releases it.
+        m_stmts->select.reset();
+        return;
+    }
+    try {
+        m_stmts->select->stmt.closeCursor();
+    } catch (const fb::DbError&) {
+        m_stmts->select.reset();  // released all the same
+    }
+}
+
+// Hands the rows read in slices on to the list.
+void RowSet::announcePending() {
+    m_announced.restart();
+    if (m_pending.empty()) return;
+    const int first = rowCount();
+    m_rows.insert(m_rows.end(), std::make_move_iterator(m_pending.begin()),
+                  std::make_move_iterator(m_pending.end()));
+    m_pending.clear();
+    Q_EMIT rowsAppended(first, rowCount() - first);
+}
+
+// Reads in the background read's way: a database error comes back as its text, never as an
+// exception, since the read goes on from timer slots and from list commands.
+QString RowSet::readPending(int limit, qint64 budgetMs) {
+    try {
+        readRows(m_pending, limit, budgetMs);
+    } catch (const fb::DbError& e) {
+        return e.text();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    }
+    return {};
+}
+
+// Ends the background read: the rows read so far stay and are handed on, an error is shown.
+void RowSet::endRead(const QString& error) {
+    std::vector<QByteArray> rest = std::move(m_pending);
+    stopFetching();
+    m_pending = std::move(rest);
+    announcePending();
+    if (!error.isEmpty())
+        core::Dialogs::current().message(QStringLiteral("Hata"), error, core::Dialogs::Icon::Error);
+    // A slot may have re-read the row set meanwhile: that read is not this one.
+    if (!m_fetching) Q_EMIT fetchFinished();
+}
+
+// One slice of the background read.
+void RowSet::readSlice() {
+    if (!m_fetching) {
+        if (m_fetchTimer) m_fetchTimer->stop();
+        return;
+    }
+    QString error;
+    if (cursorUsable()) {
+        error = readPending(-1, kSliceMs);
+        if (m_fetching && error.isEmpty()) {
+            if (m_announced.elapsed() >= kAnnounceMs) announcePending();
+            return;
+        }
+    }
+    // At the end, on an error, or with the transaction gone.
+    endRead(error);
+}
+
+void RowSet::fetchAll() {
+    if (!m_fetching) return;
+    if (m_fetchTimer) m_fetchTimer->stop();
+    endRead(cursorUsable() ? readPending(-1) : QString());
+}
+
+// The first row with the key, reading on while it has not turned up; -1 when none has it.
+int RowSet::readUntilKey(const fb::Value& key) {
+    const int k = columnIndex(m_def.key);
+    if (k < 0) return -1;
+    for (int r = 0;; ++r) {
+        while (r >= rowCount()) {
+            if (!m_fetching) return -1;
+            readRows(m_rows, std::max(m_incremental, 256));
+        }
+        if (value(r, k) == key) return r;
     }
 }
 
@@ -130,17 +283,20 @@ void RowSet::refresh() {
             ? value(m_current, m_def.key)
             : fb::Value();
     const int oldRow = m_current;
-    fetchAll();
-    Q_EMIT reset();
     int row = -1;
-    if (!fb::isNull(key)) {
-        const int k = columnIndex(m_def.key);
-        for (int r = 0; r < rowCount(); ++r)
-            if (value(r, k) == key) {
-                row = r;
-                break;
-            }
+    try {
+        startRead();
+        // With incremental reading the row may lie beyond the first rows: those before it
+        // are read now, so that the current row stays where it was.
+        if (!fb::isNull(key)) row = readUntilKey(key);
+    } catch (...) {
+        // The list must not go on showing rows that are no longer there.
+        stopFetching();
+        Q_EMIT reset();
+        setCurrent(m_rows.empty() ? -1 : 0, true);
+        throw;
     }
+    Q_EMIT reset();
     if (row < 0 && !m_rows.empty()) row = std::clamp(oldRow, 0, rowCount() - 1);
     setCurrent(row, true);
 }
@@ -236,10 +392,21 @@ bool RowSet::moveTo(int row) {
     return true;
 }
 
+bool RowSet::last() {
+    fetchAll();
+    return moveTo(rowCount() - 1);
+}
+
+// Rows only arrive at the end, so the first match among the rows read is the first of all:
+// the rest are read only when none of those matches.
 bool RowSet::locate(const QString& column, const fb::Value& v) {
     const int c = columnIndex(column);
     if (c < 0) return false;
     for (int r = 0; r < rowCount(); ++r)
+        if (value(r, c) == v) return moveTo(r);
+    const int read = rowCount();
+    fetchAll();
+    for (int r = read; r < rowCount(); ++r)
         if (value(r, c) == v) return moveTo(r);
     return false;
 }
@@ -278,6 +445,8 @@ void RowSet::edit() {
 void RowSet::append() {
     requireEditable();
     if (isEditing()) post();
+    // A new row belongs after every row of the statement.
+    fetchAll();
     QVector<fb::Value> row(columnCount());
     if (!m_def.generator.isEmpty()) {
         const int k = columnIndex(m_def.key);

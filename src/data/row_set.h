@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -11,6 +12,8 @@
 
 #include "fb/database.h"
 #include "fb/value.h"
+
+class QTimer;
 
 namespace data {
 
@@ -34,6 +37,14 @@ struct RowSetDef {
 //
 // A detail row set follows a master: whenever the master's current row changes (or the
 // master is re-read), the detail is re-queried with the master's column as its parameter.
+//
+// Incremental reading (setIncremental): open() and refresh() read only the first rows and
+// return, leaving the cursor open; the rest arrive in short slices from the event loop, so a
+// list of a million rows shows and takes input at once. rowCount() counts the rows read so
+// far; rows only ever arrive at the end. What needs every row (locate(), last(), append())
+// reads the rest first. The cursor lives in the row set's transaction, which keeps it across
+// commitRetaining() and rollbackRetaining(); a real commit or rollback, or a lost connection,
+// ends the reading quietly with the rows read so far.
 class RowSet : public QObject {
     Q_OBJECT
 public:
@@ -59,6 +70,16 @@ public:
     RowSet* master() const { return m_master; }
 
     // --- open, close, re-read ---
+    // 0 (the default) reads every row in open() and refresh(). N > 0 reads the first N rows
+    // there and the rest in the background of the event loop. Takes effect at the next read.
+    void setIncremental(int firstRows);
+    int incremental() const { return m_incremental; }
+    // True while rows of the last read are still to come.
+    bool isFetching() const { return m_fetching; }
+    // Reads every row still to come, now. A database error is shown as in the background
+    // and ends the read with the rows read so far.
+    void fetchAll();
+
     void open();
     void close();
     bool isOpen() const { return m_open; }
@@ -80,7 +101,7 @@ public:
     int currentRow() const { return m_current; }
     bool moveTo(int row);
     bool first() { return moveTo(0); }
-    bool last() { return moveTo(rowCount() - 1); }
+    bool last();
     // Moves to the first row whose column equals value; false (and no move) when none does.
     bool locate(const QString& column, const fb::Value& value);
     // The current row's value: while editing, the value being edited.
@@ -116,11 +137,26 @@ Q_SIGNALS:
     void rowRemoved(int row);
     void currentChanged(int row);
     void stateChanged(RowSet::State state);
+    // Rows first .. first + count - 1 arrived at the end of the list (incremental reading).
+    void rowsAppended(int first, int count);
+    // The background read has ended: every row is there (or a database error, already
+    // shown, stopped the read and the rows read so far stay). Emitted once per read that was
+    // left running by open() or refresh(), never when close(), setSql() or refresh() abandon
+    // it (they reset) and never for a read that open() finished on its own.
+    void fetchFinished();
 
 private:
     void requireOpen() const;
     void requireEditable() const;
-    void fetchAll();
+    void startRead();
+    int readRows(std::vector<QByteArray>& into, int limit, qint64 budgetMs = -1);
+    void announcePending();
+    QString readPending(int limit, qint64 budgetMs = -1);
+    void endRead(const QString& error);
+    int readUntilKey(const fb::Value& key);
+    void readSlice();
+    void stopFetching();
+    bool cursorUsable();
     void storeRow(int row, const QByteArray& packed);
     QVector<fb::Value> rowValues(int row) const;
     QByteArray readRowByKey(const fb::Value& key, bool* found);
@@ -147,6 +183,16 @@ private:
     // little more memory but complicate updates.
     std::vector<QByteArray> m_rows;
     int m_current = -1;
+
+    int m_incremental = 0;
+    bool m_fetching = false;
+    QTimer* m_fetchTimer = nullptr;
+    // The transaction that the open cursor belongs to; a commit or rollback that ends it
+    // ends the cursor too.
+    const void* m_fetchTransaction = nullptr;
+    // Rows read in the background and not yet handed on (rowsAppended), and since when.
+    std::vector<QByteArray> m_pending;
+    QElapsedTimer m_announced;
 
     State m_state = State::Browse;
     QVector<fb::Value> m_edit;  // the row being edited

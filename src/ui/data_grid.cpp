@@ -71,6 +71,8 @@ void DataGrid::setColumns(GridColumns columns) {
         Q_EMIT footersChanged();
     });
     connect(m_model, &GridModel::filterChanged, this, &DataGrid::updateFilterEditors);
+    connect(m_model, &GridModel::aboutToResort, this, &DataGrid::rememberScrollAnchor);
+    connect(m_model, &GridModel::resorted, this, &DataGrid::restoreScrollAnchor);
     connect(m_model, &GridModel::sortChanged, this, &DataGrid::updateSortIndicators);
     connect(m_model, &GridModel::groupingChanged, this, [this] {
         updateSortIndicators();
@@ -653,6 +655,30 @@ void DataGrid::onModelReset() {
     if (currentLine() < 0) m_vbar->setValue(0);
 }
 
+// A re-sort while rows arrive must not move what the user looks at: the focused row keeps its
+// line on the screen when it is shown, else the top row stays on top.
+void DataGrid::rememberScrollAnchor() {
+    const int top = m_vbar->value();
+    const int current = currentLine();
+    const int shown =
+        m_views[at(GridBand::Middle)]->viewport()->height() /
+        std::max(1, m_views[at(GridBand::Middle)]->verticalHeader()->defaultSectionSize());
+    const bool currentShown = current >= top && current < top + std::max(shown, 1);
+    const int anchorLine = currentShown ? current : top;
+    m_scrollAnchorRow = m_model->sourceRow(anchorLine);
+    m_scrollAnchorOffset = anchorLine - top;
+}
+
+void DataGrid::restoreScrollAnchor() {
+    const int line = m_model->itemOfSourceRow(m_scrollAnchorRow);
+    m_scrollAnchorRow = -1;
+    if (line < 0) return;
+    const int top = std::max(0, line - m_scrollAnchorOffset);
+    // The views lay out lazily: the range of the new row count may not be there yet.
+    if (m_vbar->maximum() < top) m_vbar->setMaximum(top);
+    m_vbar->setValue(top);
+}
+
 void DataGrid::onRowSetCurrentChanged(int) {
     if (!m_movingRowSet) showRowSetCurrent();
 }
@@ -761,8 +787,14 @@ bool DataGrid::handleKey(GridView*, QKeyEvent* event) {
 // nothing is refused.
 bool DataGrid::searchTyped(const QString& text) {
     const QString wanted = m_searchText + text;
-    const int from = std::max(currentLine(), 0);
-    const int line = m_model->findPrefix(m_searchColumn, wanted, from);
+    int line = -1;
+    // Going round to the top passes the rows still being read: they are read first.
+    data::RowSet* rows = rowSet();
+    if (rows && rows->isFetching()) {
+        line = m_model->findPrefix(m_searchColumn, wanted, std::max(currentLine(), 0), false);
+        if (line < 0) rows->fetchAll();
+    }
+    if (line < 0) line = m_model->findPrefix(m_searchColumn, wanted, std::max(currentLine(), 0));
     if (line < 0) {
         QApplication::beep();
         return true;

@@ -182,6 +182,8 @@ class DataGrid : public QWidget {
     void onModelReset();
     void onCurrentChanged(const QModelIndex& current);
     void onRowSetCurrentChanged(int row);
+    void rememberScrollAnchor();
+    void restoreScrollAnchor();
     void showRowSetCurrent();
     void activate(const QModelIndex& index);
     bool handleKey(GridView* view, class QKeyEvent* event);
@@ -222,6 +224,8 @@ class DataGrid : public QWidget {
     bool m_movingRowSet = false;     // moving the row set to the views' row
     bool m_searching = false;
     QMetaObject::Connection m_rowSetLink;
+    int m_scrollAnchorRow = -1;  // the source row that keeps its place across a re-sort
+    int m_scrollAnchorOffset = 0;
 };
 
 // The footer hook of the account and stock lists: the balance is the sum of the debit column

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/number_format.h"
+#include "data/row_set.h"
 #include "ui/data_grid.h"
 #include "ui/grid_model.h"
 
@@ -113,6 +114,8 @@ sheet::Cell exportCell(const GridModel& model, int line, int column) {
 bool exportGrid(DataGrid& grid, const QString& path, sheet::FileFormat format,
                 const std::function<bool(int, int)>& progress) {
     GridModel& model = *grid.model();
+    // The file holds the whole list, rows still being read included.
+    if (data::RowSet* rows = model.rowSet(); rows && rows->isFetching()) rows->fetchAll();
     std::vector<int> columns;
     QStringList headers;
     for (const QString& name : grid.visibleColumns()) {

@@ -1,8 +1,10 @@
 #include "ui/grid_model.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QHashFunctions>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -182,10 +184,10 @@ struct GridModel::ColumnData {
     DistinctIndex index;                // finds the id of a text or a number key
     std::vector<QString> distinctText;  // texts: each id's text
     std::vector<qint64> distinctKey;    // numbers: each id's key
-    bool displayLoaded = false;
-    std::vector<QString> display;  // each id's display text
-    bool foldedLoaded = false;
-    std::vector<QString> folded;  // each id's display text, folded
+    // Each id's display text, and folded: made for the ids known when last asked, and
+    // extended for the ids added since (a value's text does not depend on the others).
+    std::vector<QString> display;
+    std::vector<QString> folded;
     bool sortKeysLoaded = false;  // texts: keys hold each row's rank
     std::vector<int> ranks;       // texts: each id's rank
 
@@ -289,14 +291,10 @@ struct GridModel::ColumnData {
         return id;
     }
 
-    // A new distinct value invalidates what was derived per distinct value.
+    // A new distinct value invalidates the ranks, which place each value among all others.
     void newDistinct() {
         if (type == Type::Text) keys.clear();
-        displayLoaded = false;
-        foldedLoaded = false;
         sortKeysLoaded = false;
-        display.clear();
-        folded.clear();
         ranks.clear();
     }
 
@@ -337,6 +335,15 @@ void GridFooterValues::setText(const QString& column, const QString& text) {
 GridModel::GridModel(GridColumns columns, QObject* parent)
     : QAbstractTableModel(parent), m_columns(std::move(columns)) {
     m_filters.resize(m_columns.size());
+    m_passCache.resize(m_columns.size());
+    m_resortTimer = new QTimer(this);
+    m_resortTimer->setSingleShot(true);
+    m_resortTimer->setInterval(500);
+    connect(m_resortTimer, &QTimer::timeout, this, &GridModel::resort);
+    m_footerTimer = new QTimer(this);
+    m_footerTimer->setSingleShot(true);
+    m_footerTimer->setInterval(500);
+    connect(m_footerTimer, &QTimer::timeout, this, &GridModel::computeFooters);
     m_footerTexts.resize(m_columns.size());
     m_fields.assign(m_columns.size(), -1);
     for (size_t c = 0; c < m_columns.size(); ++c) {
@@ -376,6 +383,8 @@ void GridModel::connectRowSet() {
     m_links.push_back(connect(r, &data::RowSet::rowChanged, this, &GridModel::onRowChanged));
     m_links.push_back(connect(r, &data::RowSet::rowInserted, this, &GridModel::onRowInserted));
     m_links.push_back(connect(r, &data::RowSet::rowRemoved, this, &GridModel::onRowRemoved));
+    m_links.push_back(connect(r, &data::RowSet::rowsAppended, this, &GridModel::onRowsAppended));
+    m_links.push_back(connect(r, &data::RowSet::fetchFinished, this, &GridModel::onFetchFinished));
 }
 
 void GridModel::resolveFields() {
@@ -390,6 +399,8 @@ void GridModel::onReset() {
     m_data.clear();
     m_data.resize(m_columns.size());
     m_extra.clear();
+    m_passCache.assign(m_columns.size(), {});
+    m_resortTimer->setInterval(500);
     rebuild(Stage::Order);
 }
 
@@ -460,30 +471,28 @@ GridModel::ColumnData& GridModel::loadIds(int column) {
 
 GridModel::ColumnData& GridModel::loadDisplay(int column) {
     ColumnData& d = loadIds(column);
-    if (d.displayLoaded) return d;
     const bool text = d.type == ColumnData::Type::Text;
     const size_t n = text ? d.distinctText.size() : d.distinctKey.size();
+    if (d.display.size() >= n) return d;
     const GridColumn& c = m_columns[size_t(column)];
-    if (text && c.valueTexts.isEmpty() && c.format.emptyText.isEmpty()) {
-        d.display = d.distinctText;  // a plain text shows as it is
-        d.displayLoaded = true;
-        return d;
-    }
-    d.display.resize(n);
-    for (size_t i = 0; i < n; ++i) {
+    const bool plain = text && c.valueTexts.isEmpty() && c.format.emptyText.isEmpty();
+    d.display.reserve(n);
+    for (size_t i = d.display.size(); i < n; ++i) {
+        if (plain) {
+            d.display.push_back(d.distinctText[i]);  // a plain text shows as it is
+            continue;
+        }
         const QVariant v = text ? QVariant(d.distinctText[i]) : d.valueOfKey(d.distinctKey[i]);
-        d.display[i] = displayTextOfValue(column, v);
+        d.display.push_back(displayTextOfValue(column, v));
     }
-    d.displayLoaded = true;
     return d;
 }
 
 GridModel::ColumnData& GridModel::loadFolded(int column) {
     ColumnData& d = loadDisplay(column);
-    if (d.foldedLoaded) return d;
-    d.folded.resize(d.display.size());
-    for (size_t i = 0; i < d.display.size(); ++i) d.folded[i] = gridtext::fold(d.display[i]);
-    d.foldedLoaded = true;
+    d.folded.reserve(d.display.size());
+    for (size_t i = d.folded.size(); i < d.display.size(); ++i)
+        d.folded.push_back(gridtext::fold(d.display[i]));
     return d;
 }
 
@@ -515,6 +524,7 @@ void GridModel::readRow(ColumnData& d, int row) {
         d = ColumnData();
         d.field = field;
         d.tableColumn = tableColumn;
+        m_passCache.assign(m_columns.size(), {});  // the ids will be new ones
         return;
     }
     if (d.type == ColumnData::Type::Text) {
@@ -598,11 +608,144 @@ void GridModel::onRowRemoved(int row) {
     rebuild(Stage::Order);
 }
 
+// --- rows read in the background ---
+
+void GridModel::onRowsAppended(int first, int count) {
+    if (!m_rowSet || count <= 0) return;
+    // Anything but rows added right after those the model knows is a new list.
+    if (first != int(m_itemOfRow.size()) || first + count != m_rowSet->rowCount()) {
+        onReset();
+        return;
+    }
+    if (!appendRowEntries(first, count)) {
+        onReset();
+        return;
+    }
+    const bool inOrder = !m_orderStale && rowsFollowOrder(first, count);
+    for (int r = first; r < first + count; ++r) m_order.push_back(r);
+    m_itemOfRow.resize(size_t(first + count), -1);
+    const std::vector<int> passing = passingRows(first, count);
+    m_pass.insert(m_pass.end(), passing.begin(), passing.end());
+    appendItems(passing);
+    if (!inOrder) {
+        m_orderStale = true;
+        scheduleResort();
+    }
+    if (!m_footerTimer->isActive()) m_footerTimer->start();
+}
+
+void GridModel::onFetchFinished() {
+    m_footerTimer->stop();
+    if (m_orderStale) {
+        resort();  // footers included
+        return;
+    }
+    computeFooters();
+}
+
+// Extends every column read so far by the new rows; false when a column turned out to hold
+// another kind of value than it was read as, which asks for a rebuild.
+bool GridModel::appendRowEntries(int first, int count) {
+    const size_t rows = size_t(first + count);
+    for (ColumnData* d : loadedData()) {
+        if (d->idsLoaded) d->ids.resize(rows, 0);
+        if (d->type == ColumnData::Type::Number || d->sortKeysLoaded) d->keys.resize(rows, kNull);
+        for (int r = first; r < first + count; ++r) {
+            readRow(*d, r);
+            if (!d->loaded) return false;
+        }
+    }
+    return true;
+}
+
+// True when the new rows, in the order they came, each sort at or after the one before them,
+// starting from the last row of the order shown: then the sorted list is the old one with
+// them at its end. Groups and texts of a new distinct value (whose rank is not known yet)
+// never qualify.
+bool GridModel::rowsFollowOrder(int first, int count) {
+    if (!activeGrouping().empty()) return false;
+    std::vector<const std::vector<qint64>*> columns;
+    std::vector<bool> descending;
+    for (const GridSortKey& k : effectiveSort()) {
+        const ColumnData* d = m_data[size_t(k.column)].get();
+        if (!d || !d->loaded) return false;
+        if (d->type == ColumnData::Type::Text && !d->sortKeysLoaded) return false;
+        columns.push_back(&d->keys);
+        descending.push_back(k.order == GridSort::Descending);
+    }
+    if (columns.empty()) return true;
+    auto before = [&](int a, int b) {
+        for (size_t k = 0; k < columns.size(); ++k) {
+            const qint64 x = (*columns[k])[size_t(a)], y = (*columns[k])[size_t(b)];
+            if (x != y) return descending[k] ? x > y : x < y;
+        }
+        return a < b;
+    };
+    int previous = m_order.empty() ? -1 : m_order.back();
+    for (int r = first; r < first + count; ++r) {
+        if (previous >= 0 && before(r, previous)) return false;
+        previous = r;
+    }
+    return true;
+}
+
+std::vector<int> GridModel::passingRows(int first, int count) {
+    std::vector<const std::vector<char>*> tables;
+    std::vector<const std::vector<int>*> ids;
+    for (size_t c = 0; c < m_filters.size(); ++c) {
+        if (m_filters[c].text.isEmpty() || m_fields[c] < 0) continue;
+        tables.push_back(&passTable(int(c)));
+        ids.push_back(&m_data[c]->ids);
+    }
+    std::vector<int> passing;
+    passing.reserve(size_t(count));
+    for (int row = first; row < first + count; ++row) {
+        bool pass = true;
+        for (size_t t = 0; t < tables.size() && pass; ++t)
+            pass = (*tables[t])[size_t((*ids[t])[size_t(row)])] != 0;
+        if (pass) passing.push_back(row);
+    }
+    return passing;
+}
+
+// Shows rows at the end of the list, their running values going on from the last line.
+void GridModel::appendItems(const std::vector<int>& rows) {
+    if (rows.empty()) return;
+    const size_t at = m_items.size();
+    beginInsertRows({}, int(at), int(at + rows.size()) - 1);
+    for (int row : rows) {
+        m_itemOfRow[size_t(row)] = int(m_items.size());
+        m_items.push_back(row);
+    }
+    if (m_running.size() == m_columns.size()) extendRunning(at);
+    endInsertRows();
+}
+
+// A re-sort costs O(rows log rows); while rows keep arriving it waits at least half a second
+// and at least three times as long as the last one took, so the list stays usable.
+void GridModel::scheduleResort() {
+    if (!m_resortTimer->isActive()) m_resortTimer->start();
+}
+
+void GridModel::resort() {
+    QElapsedTimer clock;
+    clock.start();
+    Q_EMIT aboutToResort();
+    rebuild(Stage::Order);
+    Q_EMIT resorted();
+    m_resortTimer->setInterval(int(std::max<qint64>(500, 3 * clock.elapsed())));
+}
+
 // --- the pipeline: order, filter, items (group headings), running values, footers ---
 
 void GridModel::rebuild(Stage from) {
     beginResetModel();
-    if (from <= Stage::Order) computeOrder();
+    if (from <= Stage::Order) {
+        computeOrder();
+        m_orderStale = false;
+        m_resortTimer->stop();
+    }
+    if (from <= Stage::Filter) m_footerTimer->stop();
     if (from <= Stage::Filter) computePass();
     if (from <= Stage::Items) computeItems();
     computeRunning();
@@ -670,22 +813,26 @@ void GridModel::computeOrder() {
     });
 }
 
-std::vector<char> GridModel::passTable(int column) {
+const std::vector<char>& GridModel::passTable(int column) {
     ColumnData& d = loadFolded(column);
     const Filter& f = m_filters[size_t(column)];
+    PassCache& cache = m_passCache[size_t(column)];
+    if (cache.text != f.text || cache.exact != f.exact || cache.pass.size() > d.folded.size())
+        cache = {f.text, f.exact, {}};
+    if (cache.pass.size() == d.folded.size()) return cache.pass;
     const QString needle = gridtext::fold(f.text);
-    std::vector<char> pass(d.folded.size());
-    for (size_t i = 0; i < d.folded.size(); ++i)
-        pass[i] = f.exact ? d.folded[i] == needle : d.folded[i].contains(needle);
-    return pass;
+    cache.pass.reserve(d.folded.size());
+    for (size_t i = cache.pass.size(); i < d.folded.size(); ++i)
+        cache.pass.push_back(f.exact ? d.folded[i] == needle : d.folded[i].contains(needle));
+    return cache.pass;
 }
 
 void GridModel::computePass() {
-    std::vector<std::vector<char>> tables;
+    std::vector<const std::vector<char>*> tables;
     std::vector<const std::vector<int>*> ids;
     for (size_t c = 0; c < m_filters.size(); ++c) {
         if (m_filters[c].text.isEmpty() || m_fields[c] < 0) continue;
-        tables.push_back(passTable(int(c)));
+        tables.push_back(&passTable(int(c)));
         ids.push_back(&m_data[c]->ids);
     }
     if (tables.empty()) {
@@ -696,7 +843,7 @@ void GridModel::computePass() {
     for (int row : m_order) {
         bool pass = true;
         for (size_t t = 0; t < tables.size() && pass; ++t)
-            pass = tables[t][size_t((*ids[t])[size_t(row)])] != 0;
+            pass = (*tables[t])[size_t((*ids[t])[size_t(row)])] != 0;
         if (pass) m_pass.push_back(row);
     }
 }
@@ -751,37 +898,54 @@ void GridModel::computeItems() {
     }
 }
 
+struct GridModel::RunningTerms {
+    struct Term {
+        const ColumnData* data;
+        int sign;
+    };
+    std::vector<Term> terms;
+    int scale = 0;
+};
+
+GridModel::RunningTerms GridModel::runningTerms(int column) {
+    RunningTerms out;
+    for (const RunningTerm& t : m_columns[size_t(column)].runningTerms) {
+        const int field = m_rowSet ? m_rowSet->columnIndex(t.field) : -1;
+        if (field < 0) continue;
+        const ColumnData& d = termData(field);
+        if (d.type != ColumnData::Type::Number) continue;
+        out.terms.push_back({&d, t.sign < 0 ? -1 : 1});
+        out.scale = std::max(out.scale, d.scale);
+    }
+    return out;
+}
+
 void GridModel::computeRunning() {
     m_running.assign(m_columns.size(), {});
     m_runningScale.assign(m_columns.size(), 0);
+    extendRunning(0);
+}
+
+// The running values of the items from fromItem on, going on from the item before it. Items
+// before it keep their values unless a term's scale grew, which asks for all of them again.
+void GridModel::extendRunning(size_t fromItem) {
     for (size_t c = 0; c < m_columns.size(); ++c) {
-        const GridColumn& col = m_columns[c];
-        if (!col.isRunning()) continue;
-        struct Term {
-            const ColumnData* data;
-            int sign;
-        };
-        std::vector<Term> terms;
-        int scale = 0;
-        for (const RunningTerm& t : col.runningTerms) {
-            const int field = m_rowSet ? m_rowSet->columnIndex(t.field) : -1;
-            if (field < 0) continue;
-            const ColumnData& d = termData(field);
-            if (d.type != ColumnData::Type::Number) continue;
-            terms.push_back({&d, t.sign < 0 ? -1 : 1});
-            scale = std::max(scale, d.scale);
-        }
+        if (!m_columns[c].isRunning()) continue;
+        const RunningTerms running = runningTerms(int(c));
+        const int scale = running.scale;
         std::vector<qint64>& values = m_running[c];
-        values.assign(m_items.size(), 0);
+        const size_t from = scale != m_runningScale[c] ? 0 : std::min(fromItem, values.size());
+        values.resize(m_items.size(), 0);
         m_runningScale[c] = scale;
-        qint64 sum = 0;
-        for (size_t i = 0; i < m_items.size(); ++i) {
+        qint64 sum = from > 0 && m_items[from - 1] >= 0 ? values[from - 1] : 0;
+        for (size_t i = from; i < m_items.size(); ++i) {
             const int row = m_items[i];
             if (row < 0) {  // a group heading starts the sum again
                 sum = 0;
+                values[i] = 0;
                 continue;
             }
-            for (const Term& t : terms) {
+            for (const RunningTerms::Term& t : running.terms) {
                 const qint64 k = t.data->keys[size_t(row)];
                 if (k == kNull) continue;
                 const qint64 v = scaleUp(k, scale - t.data->scale);
@@ -864,6 +1028,8 @@ void GridModel::clearFilter() {
 
 QStringList GridModel::presentValues(int column) {
     if (m_fields[size_t(column)] < 0) return {};
+    // The values of rows still to come belong in the list too.
+    if (m_rowSet && m_rowSet->isFetching()) m_rowSet->fetchAll();
     ColumnData& d = loadDisplay(column);
     // Rows removed since the column was read may have left values that no row holds now.
     std::vector<char> used(d.display.size(), 0);
@@ -1009,7 +1175,7 @@ QString GridModel::displayTextOfValue(int column, const QVariant& v) const {
     return autoText(v);
 }
 
-int GridModel::findPrefix(int column, const QString& prefix, int fromItem) {
+int GridModel::findPrefix(int column, const QString& prefix, int fromItem, bool wrap) {
     if (m_items.empty() || prefix.isEmpty() || column < 0 || m_fields[size_t(column)] < 0)
         return -1;
     if (m_columns[size_t(column)].isRunning()) return -1;
@@ -1019,7 +1185,8 @@ int GridModel::findPrefix(int column, const QString& prefix, int fromItem) {
     for (size_t i = 0; i < d.folded.size(); ++i) match[i] = d.folded[i].startsWith(needle);
     const int n = int(m_items.size());
     const int start = std::clamp(fromItem, 0, n - 1);
-    for (int k = 0; k < n; ++k) {
+    const int span = wrap ? n : n - start;
+    for (int k = 0; k < span; ++k) {
         const int item = (start + k) % n;
         const int row = m_items[size_t(item)];
         if (row >= 0 && match[size_t(d.ids[size_t(row)])]) return item;

@@ -10,6 +10,8 @@
 #include "core/decimal.h"
 #include "ui/grid_column.h"
 
+class QTimer;
+
 namespace data {
 class RowSet;
 }
@@ -54,6 +56,13 @@ struct GridSortKey {
 // stay until the row set changes: a changed, inserted or removed row updates its own entries.
 // data() reads one value of one row, so drawing a cell costs the same in a list of ten rows
 // as in one of a million.
+//
+// Rows that a row set reads in the background (RowSet::setIncremental) extend the keys as they
+// arrive. When they come after every shown row in the order shown (no sorting, or sorted the
+// way the statement reads them), they are inserted at the end of the list as they are; else
+// they wait at the end until a re-sort, which runs at most every half second while rows
+// arrive (less often when a re-sort takes long) and once when the last one is in. Footers
+// are recalculated at most every half second while rows arrive and are exact at the end.
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
   public:
@@ -129,15 +138,20 @@ class GridModel : public QAbstractTableModel {
     void setFooterHook(GridFooterHook hook);
     core::Decimal sumOf(int column);
 
-    // The first data row at or after `fromItem` (wrapping round) whose text in the column
-    // starts with the prefix, Turkish case-insensitively; -1 when none does.
-    int findPrefix(int column, const QString& prefix, int fromItem);
+    // The first data row at or after `fromItem` (wrapping round unless told not to) whose
+    // text in the column starts with the prefix, Turkish case-insensitively; -1 when none
+    // does.
+    int findPrefix(int column, const QString& prefix, int fromItem, bool wrap = true);
 
   Q_SIGNALS:
     void footersChanged();
     void filterChanged();
     void sortChanged();
     void groupingChanged();
+    // Around a re-sort of rows that arrived out of order while the row set reads in the
+    // background (a model reset in between): views keep their place by the source rows.
+    void aboutToResort();
+    void resorted();
 
   private:
     friend class GridFooterValues;
@@ -150,6 +164,14 @@ class GridModel : public QAbstractTableModel {
     void onRowChanged(int row);
     void onRowInserted(int row);
     void onRowRemoved(int row);
+    void onRowsAppended(int first, int count);
+    void onFetchFinished();
+    bool appendRowEntries(int first, int count);
+    bool rowsFollowOrder(int first, int count);
+    std::vector<int> passingRows(int first, int count);
+    void appendItems(const std::vector<int>& rows);
+    void scheduleResort();
+    void resort();
 
     void resolveFields();
     ColumnData& load(int column);
@@ -173,7 +195,10 @@ class GridModel : public QAbstractTableModel {
     void computeFooters();
     std::vector<GridSortKey> effectiveSort() const;
     std::vector<int> activeGrouping() const;
-    std::vector<char> passTable(int column);
+    const std::vector<char>& passTable(int column);
+    struct RunningTerms;
+    RunningTerms runningTerms(int column);
+    void extendRunning(size_t fromItem);
     QString headingText(const Heading& h) const;
     QVariant headingRole(int item, int role) const;
     struct LazyValue;
@@ -204,6 +229,19 @@ class GridModel : public QAbstractTableModel {
 
     std::vector<QString> m_footerTexts;
     GridFooterHook m_footerHook;
+
+    // Per filtered column: whether each distinct value passes, for the filter text it was
+    // made for; rows arriving in the background extend it by their new values only.
+    struct PassCache {
+        QString text;
+        bool exact = false;
+        std::vector<char> pass;
+    };
+    std::vector<PassCache> m_passCache;
+    // Rows arrived out of the order shown wait at the end of m_order until the next re-sort.
+    bool m_orderStale = false;
+    QTimer* m_resortTimer = nullptr;
+    QTimer* m_footerTimer = nullptr;
 };
 
 }  // namespace ui

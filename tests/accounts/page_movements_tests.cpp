@@ -1,3 +1,5 @@
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -83,6 +85,32 @@ TEST_F(MovementsPageTest, SelectorsListAtMostTheirCount) {
     m_page->leave();
     m_page->enter();
     EXPECT_EQ(m_page->grid()->rowCount(), 10);
+}
+
+// Every movement shows from the first rows read; the rest arrive while the page is in use.
+TEST_F(MovementsPageTest, AllRecordsShowAtOnceAndKeepArriving) {
+    const int extra = Page_Cari_Hareketler::kFirstRowsOfAll + 50;
+    fb::Transaction& tr = m_company.IBTransaction();
+    for (int i = 0; i < extra; ++i)
+        fb::Statement::run(tr,
+                           QStringLiteral("insert into cari_hareket (id, cari_kart_id, tarih, borc_alacak, tutar, "
+                                          "islem_yeri) values (gen_id(gen_cari_hareket_id, 1), :K, "
+                                          "'2024-06-01', 'A', 1, 'CH')"),
+                           {{QStringLiteral("K"), m_account}});
+    commit();
+    m_page->enter();
+    data::RowSet& movements = rs(QStringLiteral("Tbl_Cari_Hareket"));
+    m_page->selector()->button(0)->click();
+    EXPECT_TRUE(movements.isFetching());
+    EXPECT_EQ(m_page->statusText(), QStringLiteral("Kayıtlar okunuyor..."));
+    // The oldest first, as the list shows entry order.
+    EXPECT_EQ(movements.value(m_page->grid()->sourceRowOfLine(0), QStringLiteral("ID")).toLongLong(), m_ids[0]);
+    QElapsedTimer waited;
+    waited.start();
+    while (movements.isFetching() && waited.elapsed() < 10000) QCoreApplication::processEvents();
+    EXPECT_EQ(m_page->grid()->rowCount(), 12 + extra);
+    EXPECT_EQ(m_page->statusText(), QStringLiteral("Tüm Kayıtlar Listelendi."));
+    EXPECT_EQ(m_page->grid()->footerText(QStringLiteral("TARIH")).trimmed(), QString::number(12 + extra));
 }
 
 TEST_F(MovementsPageTest, DeleteRefusesOtherOriginsAndCommitsHandEntries) {
