@@ -70,10 +70,11 @@ void BM_StatementRowsOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_StatementRowsOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_StatementWindowOpen(benchmark::State& state) {
+// Opens the statement window on the account and waits for its first screen; returns the
+// running balance of the last row.
+void openStatement(benchmark::State& state, const QString& path, qint64 account) {
     data::CompanyData company;
-    company.connectTo(params(statementDatabase()));
-    const qint64 account = onlyAccount(company);
+    company.connectTo(params(path));
     qint64 rows = 0;
     QString lastBalance;
     for (auto _ : state) {
@@ -93,7 +94,24 @@ void BM_StatementWindowOpen(benchmark::State& state) {
     state.SetLabel(lastBalance.toStdString());
     company.disconnect();
 }
+
+void BM_StatementWindowOpen(benchmark::State& state) {
+    data::CompanyData company;
+    company.connectTo(params(statementDatabase()));
+    const qint64 account = onlyAccount(company);
+    company.disconnect();
+    openStatement(state, statementDatabase(), account);
+}
 BENCHMARK(BM_StatementWindowOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// An ordinary account (about a hundred movements) among the million movements of the large
+// company: the date order walks the company's date index.
+void BM_StatementWindowOpenInLargeCompany(benchmark::State& state) {
+    const bench::Sizes sizes = bench::scaledSizes();
+    openStatement(state, bench::benchDatabase(bench::defaultBenchPath(sizes), sizes), 77);
+}
+BENCHMARK(BM_StatementWindowOpenInLargeCompany)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 
 void BM_MovementsPageAllRecords(benchmark::State& state) {
     const bench::Sizes sizes = bench::scaledSizes();
