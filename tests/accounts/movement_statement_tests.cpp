@@ -10,6 +10,7 @@
 #include "data/row_set.h"
 #include "fb/statement.h"
 #include "movement_fixture.h"
+#include "origin_refusals.h"
 #include "ui/data_grid.h"
 #include "ui/layout_file.h"
 
@@ -88,20 +89,8 @@ TEST_F(StatementTest, BalanceKeepsTwoDecimalsWhateverTheMoneyFormat) {
 }
 
 TEST_F(StatementTest, ProducedMovementsAreRefusedByOrigin) {
-    struct Case {
-        const char* origin;
-        const char* deleteText;
-        const char* copyText;
-    };
-    const Case cases[] = {
-        {"SH", "İşlem stok hareketlerinde yapılmıştır. Silme işlemi yapılamaz.",
-         "İşlem stok hareketlerinde yapılmıştır. Kopyalama yapılamaz."},
-        {"ALIS", "İşlem alışlardan yapılmıştır. Silme işlemi yapılamaz.",
-         "İşlem alışlardan yapılmıştır. Kopyalama yapılamaz."},
-        {"SATIS", "İşlem satışlardan yapılmıştır. Silme işlemi yapılamaz.",
-         "İşlem satışlardan yapılmıştır. Kopyalama yapılamaz."},
-    };
-    for (const Case& c : cases) addMovement(QStringLiteral("B"), 10, QString::fromLatin1(c.origin));
+    const auto& cases = testsupport::kOriginRefusals;
+    for (const auto& c : cases) addMovement(QStringLiteral("B"), 10, QString::fromLatin1(c.origin));
     open();
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(cases[i].origin);

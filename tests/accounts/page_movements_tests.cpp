@@ -8,6 +8,7 @@
 #include "accounts/statement_support.h"
 #include "accounts/page_cari_hareketler.h"
 #include "fb/statement.h"
+#include "origin_refusals.h"
 #include "page_fixture.h"
 #include "ui/data_grid.h"
 
@@ -114,19 +115,7 @@ TEST_F(MovementsPageTest, AllRecordsShowAtOnceAndKeepArriving) {
 }
 
 TEST_F(MovementsPageTest, DeleteRefusesOtherOriginsAndCommitsHandEntries) {
-    const struct {
-        const char* origin;
-        const char* deleteText;
-        const char* copyText;
-    } cases[] = {
-        {"SH", "İşlem stok hareketlerinde yapılmıştır. Silme işlemi yapılamaz.",
-         "İşlem stok hareketlerinde yapılmıştır. Kopyalama yapılamaz."},
-        {"ALIS", "İşlem alışlardan yapılmıştır. Silme işlemi yapılamaz.",
-         "İşlem alışlardan yapılmıştır. Kopyalama yapılamaz."},
-        {"SATIS", "İşlem satışlardan yapılmıştır. Silme işlemi yapılamaz.",
-         "İşlem satışlardan yapılmıştır. Kopyalama yapılamaz."},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : testsupport::kOriginRefusals) {
         const qint64 id = addMovement(m_account, QStringLiteral("A"), 5, {}, QString::fromLatin1(c.origin));
         m_page->enter();
         ASSERT_TRUE(rs(QStringLiteral("Tbl_Cari_Hareket")).locate(QStringLiteral("ID"), id));
