@@ -1,18 +1,9 @@
 #pragma once
 
 #include <QDateTime>
-#include <QDialog>
 #include <functional>
 
-#include "data/registry_data.h"
-
-class QPushButton;
-class QTabWidget;
-
-namespace ui {
-class DataGrid;
-class PropertyList;
-}  // namespace ui
+#include "admin/registry_edit_window.h"
 
 namespace admin {
 
@@ -28,61 +19,36 @@ namespace admin {
 //
 // Escape and closing the window go the way of "Kapat"; while a company is being edited they
 // ask whether to save it, and "Evet" saves it exactly as "Kaydet" does.
-class Frm_Firma_Tanimlari : public QDialog {
+class Frm_Firma_Tanimlari : public RegistryEditWindow {
     Q_OBJECT
   public:
-    enum Mode { Browsing = 0, Adding = 1, Changing = 2 };
-
     explicit Frm_Firma_Tanimlari(data::RegistryData& registry, QWidget* parent = nullptr);
-    ~Frm_Firma_Tanimlari() override;
 
     // The moment that names a new company database; the wall clock unless replaced.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
-    Mode mode() const { return m_mode; }
     // The database folder as read when the window was shown.
     QString databaseFolder() const { return m_databaseFolder; }
 
-    // The window's commands, as their buttons run them.
-    void firmaEkle();
-    void firmaDegistir();
-    // True when the company was saved (or nothing was being edited).
-    bool kaydet();
-    void vazgec();
-    void kapat();
+    // The window's commands, as their buttons run them (and "Kaydet", "Vazgeç", "Kapat").
+    void firmaEkle() { addRow(); }
+    void firmaDegistir() { changeRow(); }
 
   protected:
-    void showEvent(QShowEvent* e) override;
-    void reject() override;
+    void prepareFirstShow() override;
+    bool isReadyToSave() override;
+    // Creates a new company's database and puts its name into DATA_YOL.
+    void prepareSave(data::RowSet& companies) override;
+    // The company is not saved, so its new database belongs to nobody.
+    void undoPreparedSave(data::RowSet& companies) override;
 
   private:
-    void buildList(QTabWidget* tabs);
-    void buildDefinitions(QTabWidget* tabs);
-    void openCompanies();
-    void closeCompanies();
-    void beginEditing(Mode mode);
-    void endEditing();
-    bool hasEmptyCode();
-    // Creates the new company's database and puts its name into DATA_YOL; returns the name.
-    QString createDatabase(data::RowSet& companies);
     bool isDatabaseNameTaken(const QString& name);
-    void dropCreatedDatabase(const QString& name);
-    void refreshLoggedInCompany();
 
-    data::RegistryData& m_registry;
     std::function<QDateTime()> m_clock;
     QString m_databaseFolder;
-    Mode m_mode = Browsing;
-    bool m_shown = false;
-
-    QTabWidget* m_tabs = nullptr;
-    ui::DataGrid* m_list = nullptr;
-    QPushButton* m_add = nullptr;
-    QPushButton* m_change = nullptr;
-    ui::PropertyList* m_rows = nullptr;
-    QPushButton* m_save = nullptr;
-    QPushButton* m_discard = nullptr;
-    QPushButton* m_close = nullptr;
+    // The database made for the company being saved; empty when none was.
+    QString m_createdDatabase;
 };
 
 }  // namespace admin

@@ -1,16 +1,6 @@
 #pragma once
 
-#include <QDialog>
-
-#include "data/registry_data.h"
-
-class QPushButton;
-class QTabWidget;
-
-namespace ui {
-class DataGrid;
-class PropertyList;
-}  // namespace ui
+#include "admin/registry_edit_window.h"
 
 namespace admin {
 
@@ -28,51 +18,22 @@ namespace admin {
 // Escape and closing the window go the way of "Kapat": a user being edited is saved ("Evet",
 // exactly as "Kaydet" saves) or dropped first, and the window stays open while the registry
 // holds no user at all, so that somebody can still log in.
-class Frm_Kullanici : public QDialog {
+class Frm_Kullanici : public RegistryEditWindow {
     Q_OBJECT
   public:
-    enum Mode { Browsing = 0, Adding = 1, Changing = 2 };
-
     explicit Frm_Kullanici(data::RegistryData& registry, QWidget* parent = nullptr);
-    ~Frm_Kullanici() override;
 
-    Mode mode() const { return m_mode; }
-
-    // The window's commands, as their buttons run them.
-    void kullaniciEkle();
-    void kullaniciDegistir();
+    // The window's commands, as their buttons run them (and "Kaydet", "Vazgeç", "Kapat").
+    void kullaniciEkle() { addRow(); }
+    void kullaniciDegistir() { changeRow(); }
     void kullaniciSil();
-    // True when the user was saved (or nothing was being edited).
-    bool kaydet();
-    void vazgec();
-    void kapat();
 
   protected:
-    void showEvent(QShowEvent* e) override;
-    void reject() override;
-
-  private:
-    void buildList(QTabWidget* tabs);
-    void buildDefinitions(QTabWidget* tabs);
-    void openUsers();
-    void closeUsers();
-    data::RowSet* users() const;
-    bool hasUsers() const;
-    bool isReadyToSave();
-    void beginEditing(Mode mode);
-    void endEditing();
-    void refreshLoggedInUser();
-
-    data::RegistryData& m_registry;
-    Mode m_mode = Browsing;
-    bool m_shown = false;
-
-    QTabWidget* m_tabs = nullptr;
-    ui::DataGrid* m_list = nullptr;
-    ui::PropertyList* m_rows = nullptr;
-    QPushButton* m_save = nullptr;
-    QPushButton* m_discard = nullptr;
-    QPushButton* m_close = nullptr;
+    void fillNewRow(data::RowSet& user) override;
+    bool isReadyToSave() override;
+    // Hashes a typed password into the stored one.
+    void prepareSave(data::RowSet& user) override;
+    bool mayClose() override;
 };
 
 }  // namespace admin

@@ -2,22 +2,16 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 
 #include "admin/frm_firma_tanimlari.h"
 #include "core/qt_printers.h"
-#include "data/login.h"
 #include "data/password.h"
 #include "fb/statement.h"
+#include "registry_window_fixture.h"
 #include "support/fb_fixture.h"
-#include "support/recording_dialogs.h"
-#include "support/temp_installation.h"
-#include "ui/data_grid.h"
-#include "ui/property_list.h"
 
 using admin::Frm_Firma_Tanimlari;
 
@@ -26,73 +20,18 @@ namespace {
 // 2024_14_05_33: the name every new company of these tests gets first.
 const QDateTime kNow(QDate(2024, 3, 9), QTime(14, 5, 33));
 
-class FirmaTanimlariTest : public ::testing::Test {
+class FirmaTanimlariTest : public admintest::RegistryWindowTest<Frm_Firma_Tanimlari> {
   protected:
+    FirmaTanimlariTest() : RegistryWindowTest("firmaListesi", "firmaTanimlari") {}
+
     void SetUp() override {
         m_inst.addCompany(QStringLiteral("DEMO"), QStringLiteral("2024_10_00_00"));
         m_inst.addUser(QStringLiteral("patron"), data::hashPassword(QStringLiteral("p")));
     }
-    void TearDown() override {
-        m_window.reset();
-        m_company.disconnect();
-        m_registry.disconnect();
+    void beforeShow(Frm_Firma_Tanimlari& w) override {
+        w.setClock([] { return kNow; });
     }
 
-    void logIn() {
-        m_registry.connectTo(testsupport::embedded(m_inst.registryPath()));
-        data::LoginContext ctx{m_registry,
-                               m_company,
-                               m_inst.databaseFolder(),
-                               m_inst.settingsFile(QStringLiteral("Acilis.ini")),
-                               m_inst.settingsFile(QStringLiteral("Db_Ayar.ini")),
-                               m_store,
-                               {}};
-        ASSERT_EQ(data::login(ctx, {QStringLiteral("DEMO"), QStringLiteral("patron"),
-                                    QStringLiteral("p"), false}),
-                  data::LoginResult::LoggedIn);
-    }
-    Frm_Firma_Tanimlari& open() {
-        if (!m_registry.isConnected()) logIn();
-        m_window.reset();  // one window at a time, as the modal windows are
-        m_window = std::make_unique<Frm_Firma_Tanimlari>(m_registry);
-        m_window->setClock([] { return kNow; });
-        m_window->show();
-        m_window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
-        return *m_window;
-    }
-
-    template <class W>
-    W* child(const char* name) {
-        W* w = m_window->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-    void click(const char* button) {
-        QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton);
-    }
-    ui::PropertyList* rows() { return child<ui::PropertyList>("firmaTanimlari"); }
-    ui::DataGrid* list() { return child<ui::DataGrid>("firmaListesi"); }
-    // Types into a row and confirms it with Enter, as the user does.
-    void type(const QString& row, const QString& text) {
-        rows()->focusRow(row);
-        auto* edit = qobject_cast<QLineEdit*>(rows()->editor(row));
-        ASSERT_NE(edit, nullptr);
-        if (text.contains(QRegularExpression(QStringLiteral("[^\\x20-\\x7e]")))) {
-            edit->setText(text);  // QTest cannot type Turkish letters
-            edit->setModified(true);
-        } else {
-            QTest::keyClicks(edit, text);
-        }
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
-
-    // What another connection sees: only what was committed.
-    fb::Value committed(const QString& sql) {
-        fb::Database db = fb::Database::attach(testsupport::embedded(m_inst.registryPath()));
-        fb::Transaction tr(db);
-        return fb::Statement::scalar(tr, sql);
-    }
     qint64 committedCompanies() {
         return committed(QStringLiteral("SELECT COUNT(*) FROM FIRMA_TANIM")).toLongLong();
     }
@@ -121,13 +60,6 @@ class FirmaTanimlariTest : public ::testing::Test {
         EXPECT_FALSE(child<QPushButton>("kaydet")->isEnabled());
         EXPECT_TRUE(child<QPushButton>("kapat")->isEnabled());
     }
-
-    testsupport::TempInstallation m_inst;
-    testsupport::RecordingDialogs m_dialogs;
-    data::CredentialStore m_store{QStringLiteral("Zarvo Stok test")};
-    data::RegistryData m_registry;
-    data::CompanyData m_company;
-    std::unique_ptr<Frm_Firma_Tanimlari> m_window;
 };
 
 TEST_F(FirmaTanimlariTest, AddingSavesTheCompanyWithANewDatabaseCopiedFromTheTemplate) {

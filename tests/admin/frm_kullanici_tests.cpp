@@ -8,21 +8,17 @@
 
 #include "admin/frm_kullanici.h"
 #include "core/qt_printers.h"
-#include "data/login.h"
 #include "data/password.h"
-#include "fb/statement.h"
-#include "support/fb_fixture.h"
-#include "support/recording_dialogs.h"
-#include "support/temp_installation.h"
-#include "ui/data_grid.h"
-#include "ui/property_list.h"
+#include "registry_window_fixture.h"
 
 using admin::Frm_Kullanici;
 
 namespace {
 
-class KullaniciTest : public ::testing::Test {
+class KullaniciTest : public admintest::RegistryWindowTest<Frm_Kullanici> {
   protected:
+    KullaniciTest() : RegistryWindowTest("kullaniciListesi", "kullaniciTanimlari") {}
+
     void SetUp() override {
         m_inst.addCompany(QStringLiteral("DEMO"), QStringLiteral("2024_10_00_00"));
         m_inst.addUser(QStringLiteral("patron"), data::hashPassword(QStringLiteral("p")),
@@ -30,57 +26,12 @@ class KullaniciTest : public ::testing::Test {
         m_inst.addUser(QStringLiteral("kasiyer"), data::hashPassword(QStringLiteral("k")),
                        QStringLiteral("False"));
     }
-    void TearDown() override {
-        m_window.reset();
-        m_company.disconnect();
-        m_registry.disconnect();
-    }
 
-    Frm_Kullanici& open() {
-        if (!m_registry.isConnected()) {
-            m_registry.connectTo(testsupport::embedded(m_inst.registryPath()));
-            data::LoginContext ctx{m_registry,
-                                   m_company,
-                                   m_inst.databaseFolder(),
-                                   m_inst.settingsFile(QStringLiteral("Acilis.ini")),
-                                   m_inst.settingsFile(QStringLiteral("Db_Ayar.ini")),
-                                   m_store,
-                                   {}};
-            EXPECT_EQ(data::login(ctx, {QStringLiteral("DEMO"), QStringLiteral("patron"),
-                                        QStringLiteral("p"), false}),
-                      data::LoginResult::LoggedIn);
-        }
-        m_window.reset();  // one window at a time, as the modal windows are
-        m_window = std::make_unique<Frm_Kullanici>(m_registry);
-        m_window->show();
-        m_window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
-        return *m_window;
-    }
-
-    template <class W>
-    W* child(const char* name) {
-        W* w = m_window->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-    void click(const char* button) {
-        QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton);
-    }
-    ui::PropertyList* rows() { return child<ui::PropertyList>("kullaniciTanimlari"); }
-    ui::DataGrid* list() { return child<ui::DataGrid>("kullaniciListesi"); }
     QLineEdit* passwordField() {
         return qobject_cast<QLineEdit*>(rows()->editor(QStringLiteral("YENI_SIFRE")));
     }
     QCheckBox* administratorBox() {
         return qobject_cast<QCheckBox*>(rows()->editor(QStringLiteral("YONETICI")));
-    }
-    void type(const QString& row, const QString& text) {
-        rows()->focusRow(row);
-        auto* edit = qobject_cast<QLineEdit*>(rows()->editor(row));
-        ASSERT_NE(edit, nullptr);
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
     }
     void select(const QString& user) {
         for (int line = 0; line < list()->rowCount(); ++line)
@@ -89,12 +40,6 @@ class KullaniciTest : public ::testing::Test {
         ADD_FAILURE() << "no user " << user.toStdString();
     }
 
-    // What another connection sees: only what was committed.
-    fb::Value committed(const QString& sql) {
-        fb::Database db = fb::Database::attach(testsupport::embedded(m_inst.registryPath()));
-        fb::Transaction tr(db);
-        return fb::Statement::scalar(tr, sql);
-    }
     fb::Value committedOf(const QString& user, const QString& column) {
         return committed(QStringLiteral("SELECT %1 FROM KULLANICI WHERE KULLANICI_ADI = '%2'")
                              .arg(column, user));
@@ -102,13 +47,6 @@ class KullaniciTest : public ::testing::Test {
     qint64 committedUsers() {
         return committed(QStringLiteral("SELECT COUNT(*) FROM KULLANICI")).toLongLong();
     }
-
-    testsupport::TempInstallation m_inst;
-    testsupport::RecordingDialogs m_dialogs;
-    data::CredentialStore m_store{QStringLiteral("Zarvo Stok test")};
-    data::RegistryData m_registry;
-    data::CompanyData m_company;
-    std::unique_ptr<Frm_Kullanici> m_window;
 };
 
 TEST_F(KullaniciTest, AddingStoresTheNameAHashedPasswordAndNoAdministratorRight) {
