@@ -1,7 +1,8 @@
 // The accounts windows on large data: the statement window of an account with 50,000
 // movements (running balance shown), and the movements page's "Tüm Kayıtlar" on the large
 // company (1,000,000 movements; fewer with ZARVO_BENCH_SCALE). Each figure runs from the
-// command to the first screen drawn with the event loop idle again.
+// command to the first screen drawn with the event loop idle again; all_rows_ms is the time
+// until the last row has arrived.
 //
 // Run: bench_accounts [--benchmark_filter=...]. The statement's company (one account, 50,000
 // movements) is built on the first run under the benchmark data folder.
@@ -54,13 +55,15 @@ qint64 onlyAccount(data::CompanyData& company) {
         .toLongLong();
 }
 
-// What the window costs beyond this: reading the statement's rows alone.
+// Reading every row of the statement at once, without the window: what the window spreads
+// over the time after its first screen.
 void BM_StatementRowsOnly(benchmark::State& state) {
     data::CompanyData company;
     company.connectTo(params(statementDatabase()));
     const qint64 account = onlyAccount(company);
     for (auto _ : state) {
         accounts::prepareAccountStatement(company, account);
+        company.rowSet(QStringLiteral("Tbl_Cari_Hareket")).fetchAll();
         state.PauseTiming();
         company.rowSet(QStringLiteral("Tbl_Cari_Hareket")).close();
         company.rowSet(QStringLiteral("Tbl_Cari_Hareket_Cari")).close();
@@ -77,20 +80,28 @@ void openStatement(benchmark::State& state, const QString& path, qint64 account)
     company.connectTo(params(path));
     qint64 rows = 0;
     QString lastBalance;
+    double allRowsMs = 0;
+    data::RowSet& movements = company.rowSet(QStringLiteral("Tbl_Cari_Hareket"));
     for (auto _ : state) {
+        QElapsedTimer complete;
+        complete.start();
         accounts::prepareAccountStatement(company, account);
         accounts::Frm_Cari_Hareket window(company);
         window.resize(1280, 800);
         window.show();
         settle(window);
+        state.PauseTiming();
+        // The rest of the movements, when they arrive after the first screen.
+        while (movements.isFetching()) QApplication::processEvents();
+        allRowsMs += double(complete.elapsed());
         ui::DataGrid& grid = *window.grid();
         rows = grid.rowCount();
         lastBalance = grid.text(grid.shownLineCount() - 1, QStringLiteral("BAKIYE"));
-        state.PauseTiming();
         window.reject();
         state.ResumeTiming();
     }
     state.counters["rows"] = double(rows);
+    state.counters["all_rows_ms"] = allRowsMs / double(state.iterations());
     state.SetLabel(lastBalance.toStdString());
     company.disconnect();
 }
@@ -137,7 +148,7 @@ void BM_MovementsPageAllRecords(benchmark::State& state) {
         state.PauseTiming();
         // The rest of the rows, when they arrive after the first screen.
         data::RowSet& movements = company.rowSet(QStringLiteral("Tbl_Cari_Hareket"));
-        while (movements.rowCount() < total) QApplication::processEvents();
+        while (movements.isFetching()) QApplication::processEvents();
         allRowsMs += double(complete.elapsed());
         ten->click();
         settle(page);

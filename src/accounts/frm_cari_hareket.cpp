@@ -34,7 +34,7 @@ ui::GridColumns Frm_Cari_Hareket::columns() {
 }
 
 void prepareAccountStatement(data::CompanyData& company, const fb::Value& accountId,
-                             bool orderByDate) {
+                             StatementOrder order) {
     data::RowSet& account = company.rowSet(kAccount);
     data::RowSet& movements = company.rowSet(kMovements);
     movements.close();
@@ -44,16 +44,18 @@ void prepareAccountStatement(data::CompanyData& company, const fb::Value& accoun
     account.setSql(QStringLiteral("Select * from CARI_KART where  ID = :ID"));
     account.setParam(QStringLiteral("ID"), accountId);
     account.open();
+    movements.setIncremental(kStatementFirstRows);
     movements.setSql(
         QStringLiteral("select cari_hareket.*,cari_kart.unvani from cari_hareket left outer join "
                        "cari_kart on (cari_hareket.cari_kart_id = cari_kart.id) "
                        "where cari_hareket.cari_kart_id = :ID") +
-        (orderByDate ? QStringLiteral(" order by cari_hareket.tarih") : QString()));
+        (order == StatementOrder::ByDate ? QStringLiteral(" order by cari_hareket.id") : QString()));
     movements.setMaster(&account, QStringLiteral("ID"));
     movements.open();
 }
 
-Frm_Cari_Hareket::Frm_Cari_Hareket(data::CompanyData& company, QWidget* parent)
+Frm_Cari_Hareket::Frm_Cari_Hareket(data::CompanyData& company, QWidget* parent,
+                                   StatementOrder order)
     : QDialog(parent),
       m_company(company),
       m_movements(company.rowSet(kMovements)),
@@ -67,6 +69,8 @@ Frm_Cari_Hareket::Frm_Cari_Hareket(data::CompanyData& company, QWidget* parent)
     ui::customCaptions(company, ui::customfields::kCariHareket).applyTo(*m_grid);
     if (!m_account.isOpen()) m_account.open();
     if (!m_movements.isOpen()) m_movements.open();
+    if (order == StatementOrder::ByDate)
+        m_grid->setUnsortedOrder({{QStringLiteral("TARIH"), ui::GridSort::Ascending}});
     m_grid->setRowSet(&m_movements);
     setWindowTitle(QStringLiteral("Cari Hareket - ") +
                    (m_account.currentRow() >= 0

@@ -21,6 +21,10 @@ namespace accounts {
 class AccountBand;
 class AccountMovementCommands;
 
+// How a statement's movements stand while the list is not sorted (after "Sıralama İptal"):
+// by date when the accounts page opens it, as stored when the due-date list does.
+enum class StatementOrder { ByDate, AsStored };
+
 // The statement of one account: every movement of the account in Tbl_Cari_Hareket with a
 // running balance, the account (Tbl_Cari_Hareket_Cari) with its totals and state, and the
 // commands that add, change, copy and delete its movements. The opener prepares both row sets
@@ -29,7 +33,8 @@ class AccountMovementCommands;
 class Frm_Cari_Hareket : public QDialog {
     Q_OBJECT
   public:
-    explicit Frm_Cari_Hareket(data::CompanyData& company, QWidget* parent = nullptr);
+    explicit Frm_Cari_Hareket(data::CompanyData& company, QWidget* parent = nullptr,
+                              StatementOrder order = StatementOrder::ByDate);
     ~Frm_Cari_Hareket() override;
 
     // The list's column table.
@@ -82,10 +87,15 @@ class Frm_Cari_Hareket : public QDialog {
 };
 
 // What the opener does before the window opens: Tbl_Cari_Hareket_Cari on the one account,
-// standing on its own, and Tbl_Cari_Hareket on the account's movements following it, ordered
-// by date (or in no order of its own); both open. The accounts page and the due-date list open
-// the statement this way.
+// standing on its own, and Tbl_Cari_Hareket on the account's movements following it; both
+// open. The movements are read in entry order (or as stored), the first ones at once and the
+// rest while the window is in use: the list shows entry order at first, so its first screen
+// and running balances are right before the last row is in. The accounts page and the
+// due-date list open the statement this way.
 void prepareAccountStatement(data::CompanyData& company, const fb::Value& accountId,
-                             bool orderByDate = true);
+                             StatementOrder order = StatementOrder::ByDate);
+
+// Movements a statement reads before it shows.
+inline constexpr int kStatementFirstRows = 200;
 
 }  // namespace accounts

@@ -30,7 +30,8 @@ const QString kSelectFrom = QStringLiteral(
     "(cari_hareket.cari_kart_id = cari_kart.id)");
 const QString kNewestFirst = QStringLiteral("cari_hareket.id desc");
 // Every movement is read in entry order, the order the list shows at first, so that the first
-// rows read are the first rows shown and the list can show them while the rest arrive.
+// rows read are the first rows shown and the list can show them while the rest arrive. Without
+// sorting the list still shows the newest first (its unsorted order).
 const QString kEntryOrder = QStringLiteral("cari_hareket.id");
 const QString kAccountOfMovementSql =
     QStringLiteral("SELECT * FROM CARI_KART WHERE ID=:cari_kart_id");
@@ -95,6 +96,8 @@ void Page_Cari_Hareketler::buildLayout() {
     m_grid->setAccessibleName(QStringLiteral("Cari Hareketler"));
     m_grid->setColumns(accountMovementColumns(MovementList::AllAccounts));
     m_grid->setViewName(core::settingsfiles::layout::kTopluCariHareket.toString());
+    // Newest first while nothing is sorted, whichever order the rows were read in.
+    m_grid->setUnsortedOrder({{QStringLiteral("ID"), ui::GridSort::Descending}});
     m_grid->setRowIndicatorVisible(true);
     root->addWidget(m_grid, 1);
 

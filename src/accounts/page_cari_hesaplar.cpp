@@ -405,7 +405,7 @@ void Page_Cari_Hesaplar::cariIslemler() {
     if (listEmpty(QStringLiteral("Kayıt bulunamadı."), QStringLiteral("Bilgi"))) return;
     guarded([this] {
         const fb::Value id = focusedId();
-        prepareAccountStatement(m_company, id, true);
+        prepareAccountStatement(m_company, id);
         if (m_hooks.statement) m_hooks.statement();
         afterWindow(id);
     });

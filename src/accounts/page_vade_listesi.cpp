@@ -68,7 +68,7 @@ Page_Vade_Listesi::Page_Vade_Listesi(data::CompanyData& company, QWidget* parent
     : QWidget(parent), m_company(company) {
     setObjectName(QStringLiteral("vadeListesi"));
     m_statement = [this] {
-        Frm_Cari_Hareket window(m_company, this);
+        Frm_Cari_Hareket window(m_company, this, StatementOrder::AsStored);
         window.exec();
     };
     auto* root = new QVBoxLayout(this);
@@ -149,7 +149,8 @@ void Page_Vade_Listesi::cariIslemeGit() {
     }
     const int line = m_grid->currentLine();
     try {
-        prepareAccountStatement(m_company, list.value(QStringLiteral("CARI_KART_ID")), false);
+        prepareAccountStatement(m_company, list.value(QStringLiteral("CARI_KART_ID")),
+                                StatementOrder::AsStored);
         if (m_statement) m_statement();
         // The statement may have changed or deleted movements: read the list again and go
         // back to the same place in it.

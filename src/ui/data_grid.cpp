@@ -527,6 +527,12 @@ void DataGrid::setSorting(const QList<SortColumn>& columns) {
     m_model->setSort(keys);
 }
 
+void DataGrid::setUnsortedOrder(const QList<SortColumn>& columns) {
+    std::vector<GridSortKey> keys;
+    for (const SortColumn& s : columns) keys.push_back({requireIndex(s.name), s.order});
+    m_model->setUnsortedOrder(keys);
+}
+
 QList<DataGrid::SortColumn> DataGrid::sorting() const {
     QList<SortColumn> out;
     for (const GridSortKey& k : m_model->sort())

@@ -104,6 +104,9 @@ class DataGrid : public QWidget {
         bool operator==(const SortColumn&) const = default;
     };
     void setSorting(const QList<SortColumn>& columns);
+    // The list's own order, followed while no column is sorted (after "Sıralama İptal"); the
+    // row set's order when empty. Lets a list read its rows in one order and show another.
+    void setUnsortedOrder(const QList<SortColumn>& columns);
     QList<SortColumn> sorting() const;
     // What a click on a header does: sort by the column alone, or (add = Ctrl held) add it
     // after the columns sorted already; a column sorted already turns round.

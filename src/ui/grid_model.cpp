@@ -770,10 +770,17 @@ std::vector<GridSortKey> GridModel::effectiveSort() const {
             if (k.column == g) order = k.order;
         keys.push_back({g, order});
     }
+    bool sorted = false;
     for (const GridSortKey& k : m_sort) {
         if (std::find(m_grouping.begin(), m_grouping.end(), k.column) != m_grouping.end()) continue;
-        if (k.order != GridSort::None && m_fields[size_t(k.column)] >= 0) keys.push_back(k);
+        if (k.order != GridSort::None && m_fields[size_t(k.column)] >= 0) {
+            keys.push_back(k);
+            sorted = true;
+        }
     }
+    if (!sorted)
+        for (const GridSortKey& k : m_unsorted)
+            if (m_fields[size_t(k.column)] >= 0) keys.push_back(k);
     return keys;
 }
 
@@ -1048,6 +1055,12 @@ QStringList GridModel::presentValues(int column) {
     for (int i : order)
         if (out.isEmpty() || out.last() != texts[size_t(i)]) out << texts[size_t(i)];
     return out;
+}
+
+void GridModel::setUnsortedOrder(const std::vector<GridSortKey>& keys) {
+    if (keys == m_unsorted) return;
+    m_unsorted = keys;
+    if (m_sort.empty()) rebuild(Stage::Order);
 }
 
 void GridModel::setSort(const std::vector<GridSortKey>& keys) {

@@ -122,6 +122,9 @@ class GridModel : public QAbstractTableModel {
     // --- sorting: by several columns; ties keep the row set's order ---
     void setSort(const std::vector<GridSortKey>& keys);
     const std::vector<GridSortKey>& sort() const { return m_sort; }
+    // The order of the rows while the list is not sorted; the row set's order when empty.
+    // It shows no sort marks: it is the list's own order, not a sorting the user chose.
+    void setUnsortedOrder(const std::vector<GridSortKey>& keys);
 
     // --- grouping: by one or more columns, outermost first ---
     void setGrouping(const std::vector<int>& columns);
@@ -214,6 +217,7 @@ class GridModel : public QAbstractTableModel {
 
     std::vector<Filter> m_filters;
     std::vector<GridSortKey> m_sort;
+    std::vector<GridSortKey> m_unsorted;
     std::vector<int> m_grouping;
     std::set<std::vector<qint64>> m_collapsed;  // group key paths of collapsed headings
 

@@ -1,3 +1,6 @@
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -77,6 +80,51 @@ TEST_F(StatementTest, RunningBalanceFollowsTheShownOrderAndFilter) {
     m_window->cancelSorting();
     grid().setFilterValue(QStringLiteral("BORC_ALACAK"), QStringLiteral("A"));
     EXPECT_EQ(column(QStringLiteral("BAKIYE")), QStringList{QStringLiteral("-30,00")});
+}
+
+TEST_F(StatementTest, WithoutSortingTheMovementsFollowTheirDates) {
+    addMovement(QStringLiteral("B"), 10, QStringLiteral("CH"), {}, QStringLiteral("2024-05-03"));
+    addMovement(QStringLiteral("B"), 20, QStringLiteral("CH"), {}, QStringLiteral("2024-05-01"));
+    addMovement(QStringLiteral("A"), 5, QStringLiteral("CH"), {}, QStringLiteral("2024-05-02"));
+    open();
+    // Entry order at first.
+    EXPECT_EQ(column(QStringLiteral("BAKIYE")),
+              (QStringList{QStringLiteral("10,00"), QStringLiteral("30,00"), QStringLiteral("25,00")}));
+    m_window->cancelSorting();
+    EXPECT_TRUE(grid().sorting().isEmpty());
+    EXPECT_EQ(column(QStringLiteral("TARIH")),
+              (QStringList{QStringLiteral("01.05.2024"), QStringLiteral("02.05.2024"), QStringLiteral("03.05.2024")}));
+    EXPECT_EQ(column(QStringLiteral("BAKIYE")),
+              (QStringList{QStringLiteral("20,00"), QStringLiteral("15,00"), QStringLiteral("25,00")}));
+}
+
+// A long statement shows its first movements at once, with their balances already right,
+// and the rest arrive while the window is open.
+TEST_F(StatementTest, LongStatementShowsAtOnceWithRightBalances) {
+    const int count = accounts::kStatementFirstRows + 60;
+    fb::Transaction& tr = m_company.IBTransaction();
+    for (int i = 1; i <= count; ++i)
+        fb::Statement::run(tr,
+                           QStringLiteral("insert into cari_hareket (id, cari_kart_id, tarih, borc_alacak, "
+                                          "tutar, islem_yeri) values (gen_id(gen_cari_hareket_id, 1), :K, "
+                                          "'2024-05-01', 'B', :T, 'CH')"),
+                           {{QStringLiteral("K"), m_account}, {QStringLiteral("T"), i}});
+    tr.commitRetaining();
+    open();
+    data::RowSet& movements = rs("Tbl_Cari_Hareket");
+    EXPECT_TRUE(movements.isFetching());
+    EXPECT_LT(grid().rowCount(), count);
+    // 1 + 2 + 3 on the third line, whatever is still to come.
+    EXPECT_EQ(grid().text(2, QStringLiteral("BAKIYE")).trimmed(), QStringLiteral("6,00"));
+    QElapsedTimer waited;
+    waited.start();
+    while (movements.isFetching() && waited.elapsed() < 10000) QCoreApplication::processEvents();
+    ASSERT_EQ(grid().rowCount(), count);
+    const QString total = QLocale(QLocale::Turkish).toString(qlonglong(count) * (count + 1) / 2) +
+                          QStringLiteral(",00");
+    EXPECT_EQ(grid().text(count - 1, QStringLiteral("BAKIYE")).trimmed(), total);
+    EXPECT_EQ(m_window->accountText(QStringLiteral("TOPLAM_BAKIYE")).trimmed(),
+              grid().text(count - 1, QStringLiteral("BAKIYE")).trimmed());
 }
 
 TEST_F(StatementTest, BalanceKeepsTwoDecimalsWhateverTheMoneyFormat) {

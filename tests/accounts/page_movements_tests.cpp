@@ -112,6 +112,10 @@ TEST_F(MovementsPageTest, AllRecordsShowAtOnceAndKeepArriving) {
     EXPECT_EQ(m_page->grid()->rowCount(), 12 + extra);
     EXPECT_EQ(m_page->statusText(), QStringLiteral("Tüm Kayıtlar Listelendi."));
     EXPECT_EQ(m_page->grid()->footerText(QStringLiteral("TARIH")).trimmed(), QString::number(12 + extra));
+    // Without sorting, the newest first, as the latest-N lists are read.
+    m_page->grid()->clearSorting();
+    EXPECT_EQ(movements.value(m_page->grid()->sourceRowOfLine(0), QStringLiteral("ID")).toLongLong(),
+              movements.value(movements.rowCount() - 1, QStringLiteral("ID")).toLongLong());
 }
 
 TEST_F(MovementsPageTest, DeleteRefusesOtherOriginsAndCommitsHandEntries) {
