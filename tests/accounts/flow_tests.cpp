@@ -1,14 +1,9 @@
-#include <QLineEdit>
-#include <QTest>
-
 #include "accounts/frm_cari_hareket.h"
 #include "accounts/frm_cari_islem.h"
 #include "accounts/page_cari_hesaplar.h"
 #include "data/row_set.h"
 #include "movement_fixture.h"
-#include "ui/code_combo.h"
 #include "ui/data_grid.h"
-#include "ui/property_list.h"
 
 namespace {
 
@@ -19,25 +14,7 @@ using testsupport::whenModal;
 // The way a person keeps an account, through the windows the accounts page really opens:
 // the statement from the page, a movement entered in the movement window, the balance in
 // the statement and back on the page.
-class AccountFlowTest : public testsupport::MovementTest {
-  protected:
-    static void type(ui::PropertyList* list, const QString& row, const QString& text) {
-        list->focusRow(row);
-        QWidget* editor = list->editor(row);
-        ASSERT_NE(editor, nullptr);
-        auto* line = qobject_cast<QLineEdit*>(editor);
-        if (!line) line = editor->findChild<QLineEdit*>();
-        ASSERT_NE(line, nullptr);
-        line->selectAll();
-        QTest::keyClicks(line, text);
-        QTest::keyClick(line, Qt::Key_Return);
-    }
-    static void debit(Frm_Cari_Islem& w) {
-        auto* combo = w.infoList()->editorAs<ui::CodeCombo>(QStringLiteral("BORC_ALACAK"));
-        ASSERT_NE(combo, nullptr);
-        Q_EMIT combo->activated(0);
-    }
-};
+class AccountFlowTest : public testsupport::MovementTest {};
 
 TEST_F(AccountFlowTest, MovementEnteredFromTheStatementMovesTheBalanceEverywhere) {
     accounts::Page_Cari_Hesaplar page(m_company);
@@ -50,8 +27,8 @@ TEST_F(AccountFlowTest, MovementEnteredFromTheStatementMovesTheBalanceEverywhere
     int statementRows = -1;
     whenModal<Frm_Cari_Hareket>([&](Frm_Cari_Hareket& statement) {
         whenModal<Frm_Cari_Islem>([](Frm_Cari_Islem& movement) {
-            debit(movement);
-            type(movement.infoList(), QStringLiteral("TUTAR"), QStringLiteral("250"));
+            testsupport::pickDirection(movement, QStringLiteral("B"));
+            testsupport::type(movement.infoList(), QStringLiteral("TUTAR"), QStringLiteral("250"));
             EXPECT_EQ(movement.stateText(), QStringLiteral("BİZE BORÇLU"));
             movement.save();
         });

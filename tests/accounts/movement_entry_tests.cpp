@@ -12,6 +12,7 @@
 #include "ui/property_list.h"
 
 using accounts::Frm_Cari_Islem;
+using testsupport::type;
 
 namespace {
 
@@ -42,23 +43,7 @@ class MovementEntryTest : public testsupport::MovementTest {
         return *m_window;
     }
 
-    // What a person does: pick a direction from the list, type into a field and press Enter.
-    void pickDirection(const QString& code) {
-        auto* combo = m_window->infoList()->editorAs<ui::CodeCombo>(QStringLiteral("BORC_ALACAK"));
-        ASSERT_NE(combo, nullptr);
-        Q_EMIT combo->activated(code == QLatin1String("B") ? 0 : 1);
-    }
-    void type(ui::PropertyList* list, const QString& row, const QString& text) {
-        QWidget* editor = list->editor(row);
-        ASSERT_NE(editor, nullptr);
-        list->focusRow(row);
-        auto* line = qobject_cast<QLineEdit*>(editor);
-        if (!line) line = editor->findChild<QLineEdit*>();
-        ASSERT_NE(line, nullptr);
-        line->selectAll();
-        QTest::keyClicks(line, text);
-        QTest::keyClick(line, Qt::Key_Return);
-    }
+    void pickDirection(const QString& code) { testsupport::pickDirection(*m_window, code); }
 
     std::unique_ptr<Frm_Cari_Islem> m_window;
 };

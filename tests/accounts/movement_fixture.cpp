@@ -2,8 +2,14 @@
 
 #include <QLocale>
 
+#include <QLineEdit>
+#include <QTest>
+
+#include "accounts/frm_cari_islem.h"
 #include "accounts/statement_support.h"
 #include "fb/statement.h"
+#include "ui/code_combo.h"
+#include "ui/property_list.h"
 #include "support/fb_fixture.h"
 
 namespace testsupport {
@@ -19,6 +25,24 @@ qint64 insert(fb::Transaction& tr, const QString& generator, const QString& sql,
 }
 
 }  // namespace
+
+void pickDirection(accounts::Frm_Cari_Islem& window, const QString& code) {
+    auto* combo = window.infoList()->editorAs<ui::CodeCombo>(QStringLiteral("BORC_ALACAK"));
+    ASSERT_NE(combo, nullptr);
+    Q_EMIT combo->activated(code == QLatin1String("B") ? 0 : 1);
+}
+
+void type(ui::PropertyList* list, const QString& row, const QString& text) {
+    QWidget* editor = list->editor(row);
+    ASSERT_NE(editor, nullptr);
+    list->focusRow(row);
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (!line) line = editor->findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    line->selectAll();
+    QTest::keyClicks(line, text);
+    QTest::keyClick(line, Qt::Key_Return);
+}
 
 void MovementTest::SetUp() {
     m_path = m_inst.databaseFolder() + QStringLiteral("/hareket.fdb");

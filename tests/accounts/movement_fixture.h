@@ -12,6 +12,13 @@
 #include "support/recording_dialogs.h"
 #include "support/temp_installation.h"
 
+namespace accounts {
+class Frm_Cari_Islem;
+}
+namespace ui {
+class PropertyList;
+}
+
 namespace testsupport {
 
 // Runs `act` on the modal window of type Window that the next event loop shows; any other
@@ -28,6 +35,11 @@ void whenModal(std::function<void(Window&)> act) {
         if (modal) modal->close();
     });
 }
+
+// What a person does in the movement window: pick a direction ("B" or "A") from its list,
+// and type into a field of a list of fields and press Enter.
+void pickDirection(accounts::Frm_Cari_Islem& window, const QString& code);
+void type(ui::PropertyList* list, const QString& row, const QString& text);
 
 // A company with one account and whatever movements a test adds, under a temporary
 // installation (value lists and layout files go to its Ayarlar).
