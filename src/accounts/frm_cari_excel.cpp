@@ -22,6 +22,7 @@
 #include "sheet/workbook.h"
 #include "sheet/writer.h"
 #include "ui/command_bar.h"
+#include "ui/wait_cursor.h"
 
 namespace accounts {
 
@@ -95,19 +96,6 @@ void warn(const QString& text, const QString& caption) {
     core::Dialogs::current().message(caption, text, core::Dialogs::Icon::Warning);
 }
 
-// The hourglass for the length of an import; released before any message is shown.
-class WaitCursor {
-  public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { release(); }
-    void release() {
-        if (m_held) QApplication::restoreOverrideCursor();
-        m_held = false;
-    }
-
-  private:
-    bool m_held = true;
-};
 }  // namespace
 
 Frm_Cari_Excel::Frm_Cari_Excel(data::CompanyData& company, QWidget* parent)
@@ -266,7 +254,8 @@ std::vector<Frm_Cari_Excel::Mapping> Frm_Cari_Excel::mappings() const {
 void Frm_Cari_Excel::importFrom(const QString& path) {
     if (m_importing || !mayImport()) return;
     m_importing = true;
-    WaitCursor wait;
+    // The hourglass for the length of an import; released before any message is shown.
+    ui::WaitCursor wait;
     QString error;
     const Outcome outcome = readAndWrite(path, error);
     m_importing = false;

@@ -16,6 +16,7 @@
 #include "ui/command_bar.h"
 #include "ui/data_grid.h"
 #include "ui/frm_notlar.h"
+#include "ui/wait_cursor.h"
 
 namespace accounts {
 
@@ -311,14 +312,18 @@ void AccountMovementCommands::notes() {
 }
 
 void AccountMovementCommands::reread(int line) {
+    // Going back to a row far down a long list reads up to it first.
+    ui::WaitCursor wait;
     try {
         if (m_movements.isOpen()) {
             if (m_movements.isEditing()) m_movements.cancel();
             m_movements.refresh();
         }
     } catch (const fb::DbError& e) {
+        wait.release();
         showDbError(e);
     }
+    wait.release();
     const int lines = m_grid.shownLineCount();
     if (line >= 0 && lines > 0) m_grid.setCurrentLine(qMin(line, lines - 1));
     if (m_hooks.afterChange) m_hooks.afterChange();

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/maker.h"
+#include "ui/wait_cursor.h"
 
 namespace app {
 
@@ -64,13 +65,14 @@ QString FrmOnlineYardim::encodeBody(const QString& body) {
 void FrmOnlineYardim::send() {
     const int rating = m_ratings->checkedId();
     if (rating < 1) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    // The text box ends lines with LF; the mail body carries CR LF, as the encoding expects.
-    QString topic = m_topic->toPlainText();
-    topic.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    openMail(QStringLiteral("ZarvoYazilim Cari 1.0.6 Online Yardim"),
-             encodeBody(body(rating, topic)));
-    QApplication::restoreOverrideCursor();
+    {
+        ui::WaitCursor wait;
+        // The text box ends lines with LF; the mail body carries CR LF, as the encoding expects.
+        QString topic = m_topic->toPlainText();
+        topic.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+        openMail(QStringLiteral("ZarvoYazilim Cari 1.0.6 Online Yardim"),
+                 encodeBody(body(rating, topic)));
+    }
     accept();
 }
 

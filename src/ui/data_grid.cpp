@@ -15,6 +15,7 @@
 #include "fb/error.h"
 #include "sheet/sheet_error.h"
 #include "ui/grid_export.h"
+#include "ui/wait_cursor.h"
 #include "ui/grid_group_box.h"
 #include "ui/grid_header.h"
 #include "ui/grid_view.h"
@@ -35,11 +36,6 @@ size_t at(GridBand b) {
     return size_t(b);
 }
 
-// The wait cursor for as long as the object lives.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -1040,7 +1036,7 @@ void DataGrid::exportWithDialog() {
                                                            : QStringLiteral(".xls");
     const sheet::FileFormat format = *sheet::fileFormatFor(path);
 
-    WaitCursor wait;
+    ui::WaitCursor wait;
     std::unique_ptr<QProgressDialog> progress;
     if (m_model->rowCount() > kProgressRows) {
         progress = std::make_unique<QProgressDialog>(
