@@ -71,6 +71,11 @@ Frm_Cari_Hareket::Frm_Cari_Hareket(data::CompanyData& company, QWidget* parent,
     if (!m_movements.isOpen()) m_movements.open();
     if (order == StatementOrder::ByDate)
         m_grid->setUnsortedOrder({{QStringLiteral("TARIH"), ui::GridSort::Ascending}});
+    // The movements arrive in entry order; shown in any other order (a stored sorting or
+    // grouping), the running balance needs every one of them before the first screen.
+    const QList<ui::DataGrid::SortColumn> entryOrder{{QStringLiteral("ID"), ui::GridSort::Ascending}};
+    if (m_movements.isFetching() && (m_grid->sorting() != entryOrder || !m_grid->grouping().isEmpty()))
+        m_movements.fetchAll();
     m_grid->setRowSet(&m_movements);
     setWindowTitle(QStringLiteral("Cari Hareket - ") +
                    (m_account.currentRow() >= 0

@@ -1057,8 +1057,20 @@ QStringList GridModel::presentValues(int column) {
     return out;
 }
 
+// A running value sums the rows above it in the order shown. Rows still to come can land above
+// any row once the order changes, so a list with running values reads them all first: its
+// running values are never shown over a part of the rows.
+void GridModel::completeBeforeReordering() {
+    if (!m_rowSet || !m_rowSet->isFetching()) return;
+    if (std::none_of(m_columns.begin(), m_columns.end(),
+                     [](const GridColumn& c) { return c.isRunning(); }))
+        return;
+    m_rowSet->fetchAll();
+}
+
 void GridModel::setUnsortedOrder(const std::vector<GridSortKey>& keys) {
     if (keys == m_unsorted) return;
+    if (m_sort.empty()) completeBeforeReordering();
     m_unsorted = keys;
     if (m_sort.empty()) rebuild(Stage::Order);
 }
@@ -1074,6 +1086,7 @@ void GridModel::setSort(const std::vector<GridSortKey>& keys) {
         cleaned.push_back(k);
     }
     if (cleaned == m_sort) return;
+    completeBeforeReordering();
     m_sort = cleaned;
     rebuild(Stage::Order);
     Q_EMIT sortChanged();
@@ -1086,6 +1099,7 @@ void GridModel::setGrouping(const std::vector<int>& columns) {
             std::find(cleaned.begin(), cleaned.end(), c) == cleaned.end())
             cleaned.push_back(c);
     if (cleaned == m_grouping) return;
+    completeBeforeReordering();
     m_grouping = cleaned;
     m_collapsed.clear();
     rebuild(Stage::Order);

@@ -163,6 +163,7 @@ class GridModel : public QAbstractTableModel {
     enum class Stage { Order, Filter, Items, Running };
 
     void connectRowSet();
+    void completeBeforeReordering();
     void onReset();
     void onRowChanged(int row);
     void onRowInserted(int row);

@@ -127,6 +127,35 @@ TEST_F(StatementTest, LongStatementShowsAtOnceWithRightBalances) {
               grid().text(count - 1, QStringLiteral("BAKIYE")).trimmed());
 }
 
+// Shown in another order than entry order, a running balance over part of the movements would
+// be wrong: the statement then has every movement before it shows them.
+TEST_F(StatementTest, LongStatementInAnotherOrderIsReadWholeFirst) {
+    const int count = accounts::kStatementFirstRows + 60;
+    fb::Transaction& tr = m_company.IBTransaction();
+    for (int i = 1; i <= count; ++i)
+        fb::Statement::run(tr,
+                           QStringLiteral("insert into cari_hareket (id, cari_kart_id, tarih, borc_alacak, "
+                                          "tutar, islem_yeri) values (gen_id(gen_cari_hareket_id, 1), :K, "
+                                          "'2024-05-01', 'B', :T, 'CH')"),
+                           {{QStringLiteral("K"), m_account}, {QStringLiteral("T"), i}});
+    tr.commitRetaining();
+    const QString largest = QLocale(QLocale::Turkish).toString(count) + QStringLiteral(",00");
+
+    open();
+    ASSERT_TRUE(rs("Tbl_Cari_Hareket").isFetching());
+    grid().setSorting({{QStringLiteral("TUTAR"), ui::GridSort::Descending}});
+    EXPECT_FALSE(rs("Tbl_Cari_Hareket").isFetching());
+    EXPECT_EQ(grid().rowCount(), count);
+    EXPECT_EQ(grid().text(0, QStringLiteral("BAKIYE")).trimmed(), largest);
+
+    // Opened again with that sorting from the layout file.
+    m_window->reject();
+    m_window.reset();
+    open();
+    EXPECT_FALSE(rs("Tbl_Cari_Hareket").isFetching());
+    EXPECT_EQ(grid().text(0, QStringLiteral("BAKIYE")).trimmed(), largest);
+}
+
 TEST_F(StatementTest, BalanceKeepsTwoDecimalsWhateverTheMoneyFormat) {
     addMovement(QStringLiteral("B"), 1234);
     core::moneyFormat().apply(0, 6);
