@@ -44,7 +44,10 @@ void prepareAccountStatement(data::CompanyData& company, const fb::Value& accoun
     account.setSql(QStringLiteral("Select * from CARI_KART where  ID = :ID"));
     account.setParam(QStringLiteral("ID"), accountId);
     account.open();
-    movements.setIncremental(kStatementFirstRows);
+    // Only rows read in the order the list shows them can be shown before the last one is in:
+    // the running balance of a row sums every row above it. As stored, the order is the
+    // database's to choose.
+    movements.setIncremental(order == StatementOrder::ByDate ? kStatementFirstRows : 0);
     movements.setSql(
         QStringLiteral("select cari_hareket.*,cari_kart.unvani from cari_hareket left outer join "
                        "cari_kart on (cari_hareket.cari_kart_id = cari_kart.id) "

@@ -88,10 +88,10 @@ class Frm_Cari_Hareket : public QDialog {
 
 // What the opener does before the window opens: Tbl_Cari_Hareket_Cari on the one account,
 // standing on its own, and Tbl_Cari_Hareket on the account's movements following it; both
-// open. The movements are read in entry order (or as stored), the first ones at once and the
-// rest while the window is in use: the list shows entry order at first, so its first screen
-// and running balances are right before the last row is in. The accounts page and the
-// due-date list open the statement this way.
+// open. By date, the movements are read in entry order, the first ones at once and the rest
+// while the window is in use: the list shows entry order at first, so its first screen and
+// running balances are right before the last row is in. As stored, they are read whole. The
+// accounts page and the due-date list open the statement this way.
 void prepareAccountStatement(data::CompanyData& company, const fb::Value& accountId,
                              StatementOrder order = StatementOrder::ByDate);
 
