@@ -401,7 +401,9 @@ void Frm_Cari_Islem::save() {
     try {
         if (m_movements.isEditing()) m_movements.cancel();
         m_movements.refresh();
-        if (m_account.isOpen()) m_account.refresh();
+        // By key only: a full re-read of the account would make a movement list that follows
+        // it read itself once more.
+        if (m_account.isOpen() && m_account.currentRow() >= 0) m_account.refreshCurrent();
     } catch (const fb::DbError& e) {
         showDbError(e);
     }
@@ -416,7 +418,9 @@ void Frm_Cari_Islem::discard() {
         if (m_account.isEditing()) m_account.cancel();
         m_company.discard(m_movements);
         m_movements.refresh();
-        if (m_account.isOpen()) m_account.refresh();
+        // By key only: a full re-read of the account would make a movement list that follows
+        // it read itself once more.
+        if (m_account.isOpen() && m_account.currentRow() >= 0) m_account.refreshCurrent();
     } catch (const fb::DbError& e) {
         showDbError(e);
     }
