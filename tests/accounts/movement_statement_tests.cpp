@@ -51,6 +51,21 @@ class StatementTest : public testsupport::MovementTest {
             texts << grid().text(line, name).trimmed();
         return texts;
     }
+    // More debits than a statement reads before it shows, of 1, 2, 3, ... in entry order,
+    // committed in one go; returns how many.
+    int addDebitsOneToN() {
+        const int count = accounts::kStatementFirstRows + 60;
+        fb::Transaction& tr = m_company.IBTransaction();
+        for (int i = 1; i <= count; ++i)
+            fb::Statement::run(tr,
+                               QStringLiteral("insert into cari_hareket (id, cari_kart_id, tarih, "
+                                              "borc_alacak, tutar, islem_yeri) values "
+                                              "(gen_id(gen_cari_hareket_id, 1), :K, '2024-05-01', "
+                                              "'B', :T, 'CH')"),
+                               {{QStringLiteral("K"), m_account}, {QStringLiteral("T"), i}});
+        tr.commitRetaining();
+        return count;
+    }
     void selectMovement(qint64 id) {
         ASSERT_TRUE(rs("Tbl_Cari_Hareket").locate(QStringLiteral("ID"), id));
     }
@@ -101,15 +116,7 @@ TEST_F(StatementTest, WithoutSortingTheMovementsFollowTheirDates) {
 // A long statement shows its first movements at once, with their balances already right,
 // and the rest arrive while the window is open.
 TEST_F(StatementTest, LongStatementShowsAtOnceWithRightBalances) {
-    const int count = accounts::kStatementFirstRows + 60;
-    fb::Transaction& tr = m_company.IBTransaction();
-    for (int i = 1; i <= count; ++i)
-        fb::Statement::run(tr,
-                           QStringLiteral("insert into cari_hareket (id, cari_kart_id, tarih, borc_alacak, "
-                                          "tutar, islem_yeri) values (gen_id(gen_cari_hareket_id, 1), :K, "
-                                          "'2024-05-01', 'B', :T, 'CH')"),
-                           {{QStringLiteral("K"), m_account}, {QStringLiteral("T"), i}});
-    tr.commitRetaining();
+    const int count = addDebitsOneToN();
     open();
     data::RowSet& movements = rs("Tbl_Cari_Hareket");
     EXPECT_TRUE(movements.isFetching());
@@ -130,15 +137,7 @@ TEST_F(StatementTest, LongStatementShowsAtOnceWithRightBalances) {
 // Shown in another order than entry order, a running balance over part of the movements would
 // be wrong: the statement then has every movement before it shows them.
 TEST_F(StatementTest, LongStatementInAnotherOrderIsReadWholeFirst) {
-    const int count = accounts::kStatementFirstRows + 60;
-    fb::Transaction& tr = m_company.IBTransaction();
-    for (int i = 1; i <= count; ++i)
-        fb::Statement::run(tr,
-                           QStringLiteral("insert into cari_hareket (id, cari_kart_id, tarih, borc_alacak, "
-                                          "tutar, islem_yeri) values (gen_id(gen_cari_hareket_id, 1), :K, "
-                                          "'2024-05-01', 'B', :T, 'CH')"),
-                           {{QStringLiteral("K"), m_account}, {QStringLiteral("T"), i}});
-    tr.commitRetaining();
+    const int count = addDebitsOneToN();
     const QString largest = QLocale(QLocale::Turkish).toString(count) + QStringLiteral(",00");
 
     open();
