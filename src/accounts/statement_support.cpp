@@ -6,6 +6,7 @@
 #include "core/number_format.h"
 #include "data/row_set.h"
 #include "fb/error.h"
+#include "ui/error_display.h"
 
 namespace accounts {
 
@@ -42,8 +43,7 @@ QString accountStateText(const QString& code) {
 }
 
 void showDbError(const fb::DbError& error) {
-    core::Dialogs::current().message(QStringLiteral("Hata"), error.text(),
-                                     core::Dialogs::Icon::Error);
+    ui::showDatabaseError(error);
 }
 
 bool requireRows(int rowCount, const QString& caption, const QString& text,

@@ -27,6 +27,7 @@
 #include "core/inifile.h"
 #include "core/paths.h"
 #include "core/settingsfiles.h"
+#include "ui/error_display.h"
 
 namespace app {
 namespace {
@@ -112,7 +113,7 @@ FRMANAFORM::FRMANAFORM(data::RegistryData& registry, data::CompanyData& company,
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &FRMANAFORM::exitAction);
     esc->setContext(Qt::WindowShortcut);
     auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this, this, [this] {
-        if (currentPage() == 3 && m_barcode) m_barcode();
+        if (currentPage() == 3 && m_barcode) ui::runShowingErrors(m_barcode);
     });
     f5->setContext(Qt::WindowShortcut);
 
@@ -287,9 +288,11 @@ void FRMANAFORM::showPage(int n) {
     if (n < 0 || n >= kPageCount) return;
     const int old = currentPage();
     if (old == n && m_shownOnce) return;
-    if (old >= 0 && old != n && m_shownOnce) m_pages[size_t(old)]->leave();
+    // A page that cannot reach the database says so and stays empty; the program goes on.
+    if (old >= 0 && old != n && m_shownOnce)
+        ui::runShowingErrors([&] { m_pages[size_t(old)]->leave(); });
     m_stack->setCurrentIndex(n);
-    m_pages[size_t(n)]->enter();
+    ui::runShowingErrors([&] { m_pages[size_t(n)]->enter(); });
 }
 
 void FRMANAFORM::homeAction() {
@@ -317,12 +320,13 @@ void FRMANAFORM::runAction(int action) {
             return showPage(action - 17);
         case 2:
         case 3:
-        case 10: {
-            if (!m_registry.checkAdministrator()) return;
-            const auto it = m_adminWindows.find(action);
-            if (it != m_adminWindows.end()) it->second(this);
+        case 10:
+            ui::runShowingErrors([&] {
+                if (!m_registry.checkAdministrator()) return;
+                const auto it = m_adminWindows.find(action);
+                if (it != m_adminWindows.end()) it->second(this);
+            });
             return;
-        }
         case 4:
             return openMakerWeb();
         case 5:
@@ -376,10 +380,10 @@ void FRMANAFORM::showEvent(QShowEvent* e) {
     }
     if (start == QLatin1String("True")) {
         m_stack->setCurrentIndex(1);
-        m_pages[1]->enter();
+        ui::runShowingErrors([this] { m_pages[1]->enter(); });
     } else {
         m_stack->setCurrentIndex(0);
-        m_pages[0]->enter();
+        ui::runShowingErrors([this] { m_pages[0]->enter(); });
         m_tree->expandAll();
         m_tree->setCurrentItem(m_cariHesaplarNode);
         m_tree->setFocus();
@@ -388,7 +392,8 @@ void FRMANAFORM::showEvent(QShowEvent* e) {
 }
 
 void FRMANAFORM::closeEvent(QCloseEvent* e) {
-    if (m_shownOnce && currentPage() >= 0) m_pages[size_t(currentPage())]->leave();
+    if (m_shownOnce && currentPage() >= 0)
+        ui::runShowingErrors([this] { m_pages[size_t(currentPage())]->leave(); });
     try {
         m_company.disconnect();
     } catch (const fb::DbError& err) {

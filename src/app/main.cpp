@@ -4,11 +4,12 @@
 #include <QTranslator>
 
 #include "app/application.h"
+#include "app/guarded_application.h"
 #include "app/maker.h"
 #include "ui/message_dialogs.h"
 
 int main(int argc, char** argv) {
-    QApplication qapp(argc, argv);
+    app::GuardedApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zarvo Stok"));
     QApplication::setOrganizationName(QStringLiteral("Zarvo"));
     QApplication::setApplicationDisplayName(app::kApplicationTitle);

@@ -124,14 +124,22 @@ QString templatePath(const QString& dbFolder) {
 
 QString companyDatabasePath(const QString& dbFolder, const QString& dataYol) {
     const QString base = dbFolder + u'/' + dataYol;
-    const QString preferred = base + kCompanyExtension.toString();
-    if (isServerPath(dbFolder)) return preferred;
+    // A server's file system may tell letter cases apart and cannot be listed from here: ask
+    // for the spelling that every company database of this program is created with.
+    if (isServerPath(dbFolder)) return base + kCreatedExtension.toString();
     for (const QStringView extension : {kCompanyExtension, kCreatedExtension}) {
         const QString candidate = base + extension.toString();
         if (QFileInfo(candidate).isFile()) return candidate;
     }
     const QString other = otherExtensionSpelling(base);
-    return other.isEmpty() ? preferred : base + other;
+    return other.isEmpty() ? base + kCompanyExtension.toString() : base + other;
+}
+
+QStringList companyDatabasePaths(const QString& dbFolder, const QString& dataYol) {
+    if (!isServerPath(dbFolder)) return {companyDatabasePath(dbFolder, dataYol)};
+    const QString base = dbFolder + u'/' + dataYol;
+    return {base + kCreatedExtension.toString(), base + kCompanyExtension.toString(),
+            base + QStringLiteral(".fdb")};
 }
 
 }  // namespace core

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace core {
@@ -59,8 +60,14 @@ QString templatePath(const QString& dbFolder);  // <folder>/Bos_Data/DATA.FDB
 
 // <folder>/<dataYol>.Fdb, the extension matched without regard to letter case: for a local
 // folder, an existing file whose extension is ".fdb" in any letter case is used (".Fdb" first,
-// then ".FDB", then any other spelling); otherwise, and always for a server folder, the ".Fdb"
-// form.
+// then ".FDB", then any other spelling; ".Fdb" when there is none). A server folder cannot be
+// listed, and its file system may tell cases apart: there the path is the ".FDB" spelling that
+// company databases are created with.
 QString companyDatabasePath(const QString& dbFolder, const QString& dataYol);
+
+// The paths to try, in order, when opening a company database: companyDatabasePath() for a
+// local folder; for a server folder ".FDB", ".Fdb" and ".fdb", since files copied there from
+// elsewhere may carry any of them.
+QStringList companyDatabasePaths(const QString& dbFolder, const QString& dataYol);
 
 }  // namespace core

@@ -1,5 +1,7 @@
 #include "data/login.h"
 
+#include <optional>
+
 #include "core/dialogs.h"
 #include "core/inifile.h"
 #include "core/paths.h"
@@ -32,6 +34,23 @@ void tellStoreUnavailable(const CredentialStore& store) {
         QStringLiteral("Bilgi"),
         QStringLiteral("Parola deposuna ulaşılamadı; parolanız hatırlanmayacak.\n%1").arg(store.lastError()),
         core::Dialogs::Icon::Information);
+}
+
+// Opens the company database; on a server, where the extension's letter case cannot be looked
+// up, each spelling in turn while the file is not found.
+void connectCompany(LoginContext& ctx, const QString& dataYol) {
+    const QStringList paths = core::companyDatabasePaths(ctx.databaseFolder, dataYol);
+    std::optional<fb::DbError> first;
+    for (const QString& path : paths) {
+        try {
+            ctx.company.connectTo(connectParams(path, ctx.dbAyarIni, ctx.databaseFolder));
+            return;
+        } catch (const fb::DbError& e) {
+            if (!e.isFileMissing()) throw;
+            if (!first) first = e;  // the spelling the program creates names the file missing
+        }
+    }
+    throw *first;
 }
 
 void rememberLogin(LoginContext& ctx, const LoginForm& form) {
@@ -121,9 +140,7 @@ LoginResult login(LoginContext& ctx, const LoginForm& form) {
         companies.moveTo(companyRow);
         users.moveTo(userRow);
 
-        const QString path = core::companyDatabasePath(
-            ctx.databaseFolder, companies.value(QStringLiteral("DATA_YOL")).toString());
-        ctx.company.connectTo(connectParams(path, ctx.dbAyarIni, ctx.databaseFolder));
+        connectCompany(ctx, companies.value(QStringLiteral("DATA_YOL")).toString());
         reg.setLoggedIn(true);
     } catch (const fb::DbError& e) {
         showError(e.text());

@@ -56,7 +56,16 @@ DbError toDbError(const FbException& e) {
                            statusText(e.getStatus()),
                        std::move(codes));
     }
-    return DbError(statusText(e.getStatus()), std::move(codes));
+    DbError plain(statusText(e.getStatus()), codes);
+    if (plain.isConnectionLost()) {
+        // The engine's words ("Error reading data from the connection") tell a user nothing.
+        return DbError(QStringLiteral("Veri tabanı sunucusuyla bağlantı kesildi. Ağ bağlantısını "
+                                      "ve sunucunun çalıştığını denetleyin; kaydedilmemiş "
+                                      "değişiklikler sunucuya ulaşmadı.\n\n") +
+                           plain.text(),
+                       std::move(codes));
+    }
+    return plain;
 }
 
 AttachmentHandle::~AttachmentHandle() {
@@ -113,6 +122,18 @@ bool DbError::hasCode(long code) const {
 
 bool DbError::isConflict() const {
     return hasCode(isc_update_conflict) || hasCode(isc_lock_conflict) || hasCode(isc_deadlock);
+}
+
+bool DbError::isFileMissing() const {
+    return hasCode(isc_io_error) && hasCode(isc_io_open_err);
+}
+
+bool DbError::isConnectionLost() const {
+    for (const long code : {isc_network_error, isc_net_connect_err, isc_net_read_err,
+                            isc_net_write_err, isc_lost_db_connection, isc_conn_lost,
+                            isc_shutdown, isc_att_shutdown, isc_unavailable})
+        if (hasCode(code)) return true;
+    return false;
 }
 
 namespace {

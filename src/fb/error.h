@@ -21,6 +21,11 @@ class DbError : public std::runtime_error {
     // Another transaction holds the row or the table (update conflict, lock conflict,
     // deadlock): the caller may retry or tell the user.
     bool isConflict() const;
+    // The database file does not exist where it was asked for.
+    bool isFileMissing() const;
+    // The server cannot be reached or the connection to it broke (network, server stopped,
+    // database shut down): nothing on this connection will work until it is opened again.
+    bool isConnectionLost() const;
 
   private:
     QString m_text;

@@ -176,9 +176,14 @@ TEST_F(CompanyDatabasePathTest, ExtensionIsMatchedWithoutRegardToLetterCase) {
     EXPECT_EQ(core::companyDatabasePath(db.path(), "ESKI"), db.path() + "/ESKI.fdb");
 }
 
+// A server's disk cannot be listed and may tell letter cases apart: the spelling the program
+// creates comes first, the others after it.
 TEST_F(CompanyDatabasePathTest, ServerFolderIsJoinedWithoutLookingAtTheDisk) {
     EXPECT_EQ(core::companyDatabasePath("sunucu:/srv/zarvo", "2024_14_05_33"),
-              "sunucu:/srv/zarvo/2024_14_05_33.Fdb");
+              "sunucu:/srv/zarvo/2024_14_05_33.FDB");
+    EXPECT_EQ(core::companyDatabasePaths("sunucu:/srv/zarvo", "A"),
+              (QStringList{"sunucu:/srv/zarvo/A.FDB", "sunucu:/srv/zarvo/A.Fdb", "sunucu:/srv/zarvo/A.fdb"}));
+    EXPECT_EQ(core::companyDatabasePaths(db.path(), "A"), QStringList{db.path() + "/A.Fdb"});
     EXPECT_EQ(core::registryPath("sunucu/3051:/srv/zarvo/"), "sunucu/3051:/srv/zarvo//FIRMA.FDB");
 }
 

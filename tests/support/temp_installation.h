@@ -7,16 +7,27 @@
 
 namespace testsupport {
 
+class FirebirdServer;
+
 // A whole installation in a temporary folder: Ayarlar with Db_Ayar.ini, the database folder
 // Veri with FIRMA.FDB, the template Bos_Data/DATA.FDB and any companies added. The program
 // folder points at it for as long as the object lives.
+//
+// Given a server, the databases live in the server's folder and Db_Ayar.ini names them through
+// it ("127.0.0.1/<port>:<folder>"), as an office installation does; databaseFolder() stays the
+// local folder the files are in, and every database of the installation is reached through
+// the server.
 class TempInstallation {
 public:
-    TempInstallation();
+    explicit TempInstallation(const FirebirdServer* server = nullptr);
     ~TempInstallation();
 
     QString dir() const { return m_dir.path(); }
-    QString databaseFolder() const { return m_dir.path() + QStringLiteral("/Veri"); }
+    QString databaseFolder() const;
+    // The database folder as Db_Ayar.ini holds it.
+    QString configuredFolder() const;
+    // How this installation reaches one of its database files.
+    fb::ConnectParams params(const QString& localPath) const;
     QString settingsFile(const QString& name) const { return m_dir.path() + QStringLiteral("/Ayarlar/") + name; }
     QString registryPath() const { return databaseFolder() + QStringLiteral("/FIRMA.FDB"); }
 
@@ -30,6 +41,7 @@ public:
 
 private:
     TempDir m_dir;
+    const FirebirdServer* m_server;
 };
 
 }  // namespace testsupport
