@@ -6,6 +6,7 @@
 #include "admin/frm_firma_tanimlari.h"
 #include "admin/frm_kullanici.h"
 #include "app/frm_giris.h"
+#include "app/program_end.h"
 #include "ui/frm_tanimlar.h"
 
 namespace app {
@@ -13,13 +14,27 @@ namespace app {
 Application::Application() = default;
 
 Application::~Application() {
+    close();
+}
+
+void Application::close() {
     m_main.reset();
     try {
         m_company.disconnect();
-        m_registry.disconnect();
     } catch (...) {
         // The program is ending; what could be committed was committed when the main window closed.
     }
+    try {
+        m_registry.disconnect();
+    } catch (...) {
+    }
+    m_company.abandon();
+    m_registry.abandon();
+}
+
+void Application::abandon() noexcept {
+    m_company.abandon();
+    m_registry.abandon();
 }
 
 bool Application::login() {
@@ -30,6 +45,8 @@ bool Application::login() {
 void Application::showMainWindow() {
     m_main = std::make_unique<FRMANAFORM>(m_registry, m_company);
     installWindows(*m_main, m_registry, m_company);
+    // The first connections brought the database client's own handlers in.
+    reassertProgramEnd();
     m_main->show();
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/application.h"
 #include "app/guarded_application.h"
+#include "app/program_end.h"
 #include "app/maker.h"
 #include "ui/message_dialogs.h"
 
@@ -24,9 +25,14 @@ int main(int argc, char** argv) {
     core::Dialogs::install(&dialogs);
 
     app::Application program;
-    if (!program.login()) return 0;  // the login was cancelled: the program ends
+    app::installProgramEnd([&program] { program.abandon(); });
+    if (!program.login()) {
+        program.close();
+        app::finish(0);  // the login was cancelled: the program ends
+    }
     QApplication::setQuitOnLastWindowClosed(true);
     const int status = QApplication::exec();
+    program.close();
     core::Dialogs::install(nullptr);
-    return status;
+    app::finish(status);
 }

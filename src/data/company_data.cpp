@@ -172,6 +172,21 @@ void CompanyData::disconnect() {
     db->close();
 }
 
+void CompanyData::abandon() noexcept {
+    m_rowSets.clear();
+    // A transaction rolls back when it goes; the attachment ends with the database object.
+    for (auto* tr : {&m_tr, &m_tr1}) {
+        try {
+            tr->reset();
+        } catch (...) {
+        }
+    }
+    try {
+        m_db.reset();
+    } catch (...) {
+    }
+}
+
 bool CompanyData::isConnected() const { return m_db && m_db->isOpen(); }
 
 QString CompanyData::databasePath() const { return m_db ? m_db->path() : QString(); }

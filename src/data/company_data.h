@@ -26,6 +26,9 @@ public:
     // Commits both transactions (rows written but neither saved nor discarded stay) and
     // closes the connection.
     void disconnect();
+    // Rolls back what is open and closes the connection, never throwing: the way out when the
+    // program is made to end (a signal, a lost display) rather than closed.
+    void abandon() noexcept;
     bool isConnected() const;
     QString databasePath() const;
 

@@ -71,6 +71,22 @@ void RegistryData::disconnect() {
     db->close();
 }
 
+void RegistryData::abandon() noexcept {
+    m_firmaTanim.reset();
+    m_kullanici.reset();
+    m_firmalar.reset();
+    m_kullanicilar.reset();
+    m_loggedIn = false;
+    try {
+        m_tr.reset();
+    } catch (...) {
+    }
+    try {
+        m_db.reset();
+    } catch (...) {
+    }
+}
+
 bool RegistryData::isConnected() const { return m_db && m_db->isOpen(); }
 
 fb::Transaction& RegistryData::transaction() {

@@ -21,6 +21,9 @@ public:
     void connectTo(const fb::ConnectParams& params);
     // Ends the connection, committing the registry transaction.
     void disconnect();
+    // Rolls back what is open and closes the connection, never throwing: the way out when the
+    // program is made to end (a signal, a lost display) rather than closed.
+    void abandon() noexcept;
     bool isConnected() const;
 
     fb::Transaction& transaction();

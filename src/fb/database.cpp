@@ -113,6 +113,23 @@ TransactionHandle::~TransactionHandle() {
 using detail::guarded;
 using detail::Status;
 
+void initializeClient() {
+    IProvider* dispatcher = detail::master()->getDispatcher();
+    dispatcher->release();
+}
+
+void shutdownClient(unsigned timeoutMs) {
+    try {
+        Status st;
+        IProvider* dispatcher = detail::master()->getDispatcher();
+        dispatcher->shutdown(&st, timeoutMs, fb_shutrsn_app_stopped);
+        dispatcher->release();
+    } catch (...) {
+        // On the way out there is nobody left to tell.
+    }
+}
+
+
 DbError::DbError(const QString& text, std::vector<long> codes)
     : std::runtime_error(text.toStdString()), m_text(text), m_codes(std::move(codes)) {}
 

@@ -23,6 +23,14 @@ struct ConnectParams {
 
 class Transaction;
 
+// Loads the client library and lets it set itself up (its dispatcher, and the signal handlers
+// it installs for itself), so that the program can put its own in place afterwards.
+void initializeClient();
+// Ends every attachment and transaction of this process and stops the engine's threads, from
+// the caller's thread and without waiting longer than timeoutMs. The program calls it once, on
+// its way out, instead of leaving it to the client library's own handlers inside exit().
+void shutdownClient(unsigned timeoutMs);
+
 // One attachment to a database. Movable, not copyable; closing or destroying it ends the
 // attachment (transactions still open on it are rolled back by the server).
 class Database {

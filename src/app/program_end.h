@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+
+namespace app {
+
+// How the program ends, whatever ends it.
+//
+// The database client library shuts its engine down from handlers of its own: on SIGINT and
+// SIGTERM (after which the program went on with dead connections and never ended) and inside
+// exit() (where, with the display already gone, it could spin for ever while holding the
+// embedded engine's machine-wide lock, so every other program on the machine hung). So the
+// program ends only through finish(): roll back and detach what is still open, shut the client
+// down from the program's own thread, and leave with _exit(), so that no exit() handler runs.
+//
+// - SIGTERM, SIGINT, SIGHUP (a logout, a shutdown, Ctrl+C, a closed terminal): what is not
+//   saved is rolled back, as "Vazgeç" would; the process is gone within seconds, and if a
+//   database call keeps it from getting there, a ten-second alarm ends it regardless.
+// - The display connection breaks: the same, as soon as the windowing system says so.
+// - Any other exit() call: the same.
+// abandon() must roll back and detach without throwing; it runs in the main thread only.
+void installProgramEnd(std::function<void()> abandon);
+
+// Put the program's signal and exit handlers back in front of any that a library installed
+// since (the database client installs its own when it first connects).
+void reassertProgramEnd();
+
+// The normal way out, after the main window closed and the databases were disconnected.
+[[noreturn]] void finish(int status);
+
+}  // namespace app
