@@ -14,13 +14,26 @@ class CellStore {
   public:
     static constexpr int kMaxRows = 1048576;
     static constexpr int kMaxColumns = 16384;
-    // Far beyond any list a person imports; stops a file that repeats cells without end.
-    static constexpr qint64 kMaxCells = 20'000'000;
+    // Far beyond any list a person imports (100,000 rows of 20 columns), and small enough to
+    // keep a file that repeats cells without end within a few hundred megabytes.
+    static constexpr qint64 kMaxCells = 2'000'000;
+    // The most characters a cell holds (as in the spreadsheet programs themselves).
+    static constexpr qsizetype kMaxTextLength = 32'767;
 
-    // Thrown by the setters when kMaxCells is reached.
+    // Thrown when kMaxCells would be passed.
     struct TooManyCells : std::runtime_error {
         TooManyCells() : std::runtime_error("too many cells") {}
     };
+    // Thrown by the readers before they build a text longer than kMaxTextLength.
+    struct TooLongText : std::runtime_error {
+        TooLongText() : std::runtime_error("text too long") {}
+    };
+
+    // Readers that lay out repeated cells say how many they are about to add, so that a file
+    // asking for too many is refused before anything is allocated.
+    void reserve(qint64 cells) const {
+        if (cells > kMaxCells - m_cellCount) throw TooManyCells();
+    }
 
     // Cells outside kMaxRows x kMaxColumns are ignored; empty text stores nothing; a cell set
     // twice keeps the last value.

@@ -23,6 +23,12 @@ void Unref::operator()(void* object) const {
 namespace {
 
 constexpr size_t kChunkBytes = 64 * 1024;
+constexpr gsf_off_t kMaxPartBytes = 512LL * 1024 * 1024;
+
+QString tooLargePart() {
+    return QStringLiteral("Dosyanın içeriği okunamayacak kadar büyük (sıkıştırılmamış hâli "
+                          "512 MB'ı aşıyor).");
+}
 
 QString errorText(GError* error) {
     const QString text = error ? QString::fromUtf8(error->message) : QString();
@@ -71,6 +77,9 @@ bool ZipPackage::contains(const QString& name) const {
 ChunkSource ZipPackage::open(const QString& name) const {
     std::shared_ptr<GsfInput> input(child(name).release(), Unref());
     if (!input) throw readError(m_path, damagedFile());
+    // A few kilobytes of a zip can unpack to gigabytes: a part larger than any worksheet of
+    // the most cells we read is refused before it is unpacked.
+    if (gsf_input_size(input.get()) > kMaxPartBytes) throw readError(m_path, tooLargePart());
     return [input, path = m_path]() -> QByteArray {
         const gsf_off_t remaining = gsf_input_remaining(input.get());
         if (remaining <= 0) return {};

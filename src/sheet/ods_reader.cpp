@@ -50,56 +50,72 @@ QString isoDateText(const QString& value) {
 }
 
 // Text paragraphs collapse runs of white space, as in HTML; spaces that count are written as
-// <text:s/>, tabs as <text:tab/>, line breaks as <text:line-break/>.
+// <text:s/>, tabs as <text:tab/>, line breaks as <text:line-break/>. A text that would pass a
+// cell's length is refused before it is built (a space count of two thousand million is
+// a few bytes in the file).
 class ParagraphText {
   public:
+    explicit ParagraphText(qsizetype budget) : m_budget(budget) {}
     void characters(QStringView text) {
         for (QChar c : text) {
             if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') {
                 if (!m_pendingSpace && !m_text.isEmpty()) m_pendingSpace = true;
             } else {
                 flushSpace();
+                grow(1);
                 m_text += c;
             }
         }
     }
-    void literal(const QString& text) {
+    void literal(qsizetype count, QChar c) {
         flushSpace();
-        m_text += text;
+        grow(count);
+        m_text += QString(count, c);
     }
     QString finish() {
         return m_text;  // a trailing collapsed space is dropped
     }
 
   private:
-    void flushSpace() {
-        if (m_pendingSpace) m_text += u' ';
-        m_pendingSpace = false;
+    void grow(qsizetype count) {
+        if (count > m_budget - m_text.size()) throw CellStore::TooLongText();
     }
+    void flushSpace() {
+        if (!m_pendingSpace) return;
+        m_pendingSpace = false;
+        grow(1);
+        m_text += u' ';
+    }
+    qsizetype m_budget;
     QString m_text;
     bool m_pendingSpace = false;
 };
 
+// A paragraph's content up to its end. Spans and links nest to any depth and their text
+// counts; the nesting is followed with a counter, not by recursion, so no file can exhaust
+// the stack.
 void readParagraphContent(XmlInput& xml, ParagraphText& paragraph) {
-    for (;;) {
+    for (qint64 depth = 0;;) {
         const auto token = xml.next();
-        if (token == QXmlStreamReader::EndDocument || token == QXmlStreamReader::EndElement) return;
-        if (token == QXmlStreamReader::Characters) {
+        if (token == QXmlStreamReader::EndDocument) return;
+        if (token == QXmlStreamReader::EndElement) {
+            if (depth-- == 0) return;
+        } else if (token == QXmlStreamReader::Characters) {
             paragraph.characters(xml.text());
         } else if (token == QXmlStreamReader::StartElement) {
             if (xml.isStart(u"s")) {
-                paragraph.literal(QString(repeatCount(xml.attribute(u"c")), u' '));
+                paragraph.literal(repeatCount(xml.attribute(u"c")), u' ');
                 xml.skipElement();
             } else if (xml.isStart(u"tab")) {
-                paragraph.literal(QStringLiteral("\t"));
+                paragraph.literal(1, u'\t');
                 xml.skipElement();
             } else if (xml.isStart(u"line-break")) {
-                paragraph.literal(QStringLiteral("\n"));
+                paragraph.literal(1, u'\n');
                 xml.skipElement();
             } else if (xml.isStart(u"note") || xml.isStart(u"annotation")) {
                 xml.skipElement();
             } else {
-                readParagraphContent(xml, paragraph);  // spans, links: their text counts
+                ++depth;  // spans, links: their text counts
             }
         }
     }
@@ -108,14 +124,17 @@ void readParagraphContent(XmlInput& xml, ParagraphText& paragraph) {
 // The paragraphs of a cell, one per line; comments attached to the cell are left out.
 QString readCellParagraphs(XmlInput& xml) {
     QStringList paragraphs;
+    qsizetype length = 0;
     for (;;) {
         const auto token = xml.next();
         if (token == QXmlStreamReader::EndDocument || token == QXmlStreamReader::EndElement) break;
         if (token != QXmlStreamReader::StartElement) continue;
         if (xml.isStart(u"p") || xml.isStart(u"h")) {
-            ParagraphText paragraph;
+            if (!paragraphs.isEmpty()) ++length;  // the line break between paragraphs
+            ParagraphText paragraph(CellStore::kMaxTextLength - length);
             readParagraphContent(xml, paragraph);
             paragraphs << paragraph.finish();
+            length += paragraphs.last().size();
         } else {
             xml.skipElement();
         }
@@ -188,17 +207,28 @@ class TableReader {
     void readRow(XmlInput& xml) {
         const int repeat = repeatCount(xml.attribute(u"number-rows-repeated"));
         std::vector<OdsCell> cells;
+        qint64 width = 0;       // columns the row's cells cover so far
+        qint64 valuesPerRow = 0;  // cells with a value that one copy of the row stores
         for (;;) {
             const auto token = xml.next();
             if (token == QXmlStreamReader::EndDocument || token == QXmlStreamReader::EndElement)
                 break;
             if (token != QXmlStreamReader::StartElement) continue;
-            if (xml.isStart(u"table-cell") || xml.isStart(u"covered-table-cell")) {
+            if ((xml.isStart(u"table-cell") || xml.isStart(u"covered-table-cell")) &&
+                width < CellStore::kMaxColumns) {
                 cells.push_back(readCell(xml));
+                const qint64 covered =
+                    std::min<qint64>(cells.back().repeat, CellStore::kMaxColumns - width);
+                if (!cells.back().isEmpty()) valuesPerRow += covered;
+                width += covered;
             } else {
-                xml.skipElement();
+                xml.skipElement();  // cells past the last column are never stored
             }
         }
+        const qint64 copies = std::min<qint64>(repeat, CellStore::kMaxRows - m_row);
+        if (valuesPerRow > 0 && copies > 0 && valuesPerRow > CellStore::kMaxCells / copies)
+            throw CellStore::TooManyCells();
+        m_store.reserve(valuesPerRow * std::max<qint64>(copies, 0));
         // Files end with rows and cells repeated up to the sheet's size; only cells with a
         // value take room.
         const bool empty = std::all_of(cells.begin(), cells.end(),

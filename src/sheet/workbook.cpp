@@ -96,7 +96,11 @@ Workbook Workbook::open(const QString& path) {
     try {
         readInto(path, *cells);
     } catch (const CellStore::TooManyCells&) {
-        throw readError(path, QStringLiteral("Çalışma sayfası okunamayacak kadar büyük."));
+        throw readError(path, QStringLiteral("Çalışma sayfası okunamayacak kadar büyük (en çok "
+                                             "2.000.000 dolu hücre okunabilir)."));
+    } catch (const CellStore::TooLongText&) {
+        throw readError(path, QStringLiteral("Bir hücrenin metni okunamayacak kadar uzun (en çok "
+                                             "32.767 karakter okunabilir)."));
     } catch (const std::bad_alloc&) {
         throw readError(path, QStringLiteral("Bellek yetersiz."));
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include "sheet/workbook.h"
 #include "sheet_fixtures.h"
 #include "support/temp_dir.h"
@@ -97,6 +99,79 @@ TEST(OdsReaderTest, ATextDocumentIsNoSpreadsheet) {
         dir.file("yazi.odt"),
         {{"mimetype", "application/vnd.oasis.opendocument.text"}, {"content.xml", content({})}});
     EXPECT_THROW(Workbook::open(dir.file("yazi.odt")), SheetError);
+}
+
+// Hostile files: each is a few bytes or kilobytes on disk and asks for a stack, a memory or
+// a time without bound; each is read or refused in words, quickly and within bounded memory.
+QString refusal(const QString& path) {
+    try {
+        Workbook::open(path);
+    } catch (const SheetError& e) {
+        return e.text();
+    }
+    return QStringLiteral("(okundu)");
+}
+
+TEST(OdsHostileFileTest, DeeplyNestedSpansAreReadWithoutRecursion) {
+    testsupport::TempDir dir;
+    const int depth = 200000;
+    const QByteArray table = "<table:table><table:table-row><table:table-cell office:value-type=\"string\"><text:p>" +
+                             QByteArray("<text:span>").repeated(depth) + "derin" +
+                             QByteArray("</text:span>").repeated(depth) +
+                             "</text:p></table:table-cell></table:table-row></table:table>";
+    const Workbook book = openOds(dir.file("derin.ods"), table);
+    EXPECT_EQ(book.cellText(1, 1), "derin");
+}
+
+TEST(OdsHostileFileTest, CountsThatAskForTooMuchAreRefusedBeforeAllocating) {
+    testsupport::TempDir dir;
+    const struct {
+        const char* name;
+        QByteArray table;
+        const char* refusal;
+    } cases[] = {
+        {"hücreler",
+         R"(<table:table><table:table-row table:number-rows-repeated="1048576">)"
+         R"(<table:table-cell table:number-columns-repeated="16384" office:value-type="float" office:value="1"/>)"
+         R"(</table:table-row></table:table>)",
+         "en çok 2.000.000 dolu hücre"},
+        {"boşluk",
+         R"(<table:table><table:table-row><table:table-cell office:value-type="string">)"
+         R"(<text:p>a<text:s text:c="2147483647"/>b</text:p></table:table-cell></table:table-row></table:table>)",
+         "en çok 32.767 karakter"},
+        {"paragraflar",
+         "<table:table><table:table-row><table:table-cell office:value-type=\"string\">" +
+             QByteArray("<text:p>0123456789</text:p>").repeated(4000) +
+             "</table:table-cell></table:table-row></table:table>",
+         "en çok 32.767 karakter"},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.file(QString::fromUtf8(c.name) + ".ods");
+        sheettest::writeZip(path, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                                   {"content.xml", content(c.table)}});
+        EXPECT_TRUE(refusal(path).contains(QString::fromUtf8(c.refusal))) << c.name << ": " << refusal(path).toStdString();
+    }
+}
+
+// The cells past the last column of a row are passed over, not kept.
+TEST(OdsHostileFileTest, CellsPastTheLastColumnAreIgnored) {
+    testsupport::TempDir dir;
+    const QByteArray table = R"(<table:table><table:table-row>)"
+                             R"(<table:table-cell table:number-columns-repeated="16383"/>)" +
+                             QByteArray(R"(<table:table-cell office:value-type="float" office:value="7"/>)").repeated(50000) +
+                             "</table:table-row></table:table>";
+    const Workbook book = openOds(dir.file("genis.ods"), table);
+    EXPECT_EQ(book.columnCount(), 16384);
+    EXPECT_EQ(book.cellText(1, 16384), "7");
+}
+
+TEST(OdsHostileFileTest, AZipBombIsRefusedBeforeItIsUnpacked) {
+    testsupport::TempDir dir;
+    const QString path = dir.file("bomba.ods");
+    sheettest::writeZipBomb(path, "content.xml", content("<table:table><table:table-row>"), " ",
+                            520LL * 1024 * 1024, "</table:table-row></table:table>");
+    EXPECT_LT(QFileInfo(path).size(), 2 * 1024 * 1024);
+    EXPECT_TRUE(refusal(path).contains("512 MB")) << refusal(path).toStdString();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "sheet_fixtures.h"
 
+#include <algorithm>
+
 #include <gsf/gsf.h>
 #include <gtest/gtest.h>
 
@@ -41,6 +43,35 @@ void writeZip(const QString& path, const std::vector<ZipMember>& members) {
         gsf_output_close(member);
         unref(member);
     }
+    gsf_output_close(GSF_OUTPUT(zip));
+    unref(zip);
+    if (!gsf_output_is_closed(sink)) gsf_output_close(sink);
+    unref(sink);
+}
+
+void writeZipBomb(const QString& path, const QString& name, const QByteArray& prefix,
+                  const QByteArray& fill, qint64 count, const QByteArray& suffix) {
+    gsf_init();
+    GError* error = nullptr;
+    GsfOutput* sink = gsf_output_stdio_new(QFile::encodeName(path).constData(), &error);
+    check(sink != nullptr, "zip file");
+    GsfOutfile* zip = gsf_outfile_zip_new(sink, &error);
+    check(zip != nullptr, "zip");
+    GsfOutput* member = gsf_outfile_new_child(zip, name.toUtf8().constData(), FALSE);
+    check(member != nullptr, "zip member");
+    auto write = [member](const QByteArray& bytes) {
+        check(gsf_output_write(member, bytes.size(), reinterpret_cast<const guint8*>(bytes.constData())),
+              "zip write");
+    };
+    write(prefix);
+    const QByteArray block = fill.repeated(int(std::max<qint64>(1, (1 << 20) / fill.size())));
+    const qint64 perBlock = block.size() / fill.size();
+    qint64 left = count;
+    for (; left >= perBlock; left -= perBlock) write(block);
+    if (left > 0) write(fill.repeated(int(left)));
+    write(suffix);
+    gsf_output_close(member);
+    unref(member);
     gsf_output_close(GSF_OUTPUT(zip));
     unref(zip);
     if (!gsf_output_is_closed(sink)) gsf_output_close(sink);

@@ -15,6 +15,11 @@ namespace sheettest {
 using ZipMember = std::pair<QString, QByteArray>;
 
 void writeZip(const QString& path, const std::vector<ZipMember>& members);
+// A zip whose one member "name" is `prefix`, then `fill` repeated `count` times, then
+// `suffix`: a member that unpacks to far more than the file holds, written without
+// building it in memory.
+void writeZipBomb(const QString& path, const QString& name, const QByteArray& prefix,
+                  const QByteArray& fill, qint64 count, const QByteArray& suffix);
 void writeCompoundFile(const QString& path, const QString& streamName, const QByteArray& stream);
 // The named stream of a compound file; empty when it is missing.
 QByteArray readCompoundStream(const QString& path, const QString& streamName);
