@@ -1,5 +1,7 @@
 #include "data/company_data.h"
 
+#include <algorithm>
+
 #include "core/dialogs.h"
 #include "core/number_format.h"
 
@@ -155,9 +157,44 @@ void CompanyData::connectTo(const fb::ConnectParams& params) {
     m_tr1 = std::make_unique<fb::Transaction>(*m_db);
     buildRowSets();
     attachBehaviours();
+    if (!m_idleRelease) {
+        m_idleRelease = new QTimer(this);
+        m_idleRelease->setInterval(kIdleReleaseMs);
+        connect(m_idleRelease, &QTimer::timeout, this, &CompanyData::releaseIdleTransactions);
+    }
+    m_idleRelease->start();
+}
+
+void CompanyData::setIdleReleaseInterval(int ms) {
+    if (!m_idleRelease) {
+        m_idleRelease = new QTimer(this);
+        connect(m_idleRelease, &QTimer::timeout, this, &CompanyData::releaseIdleTransactions);
+    }
+    m_idleRelease->setInterval(ms);
+}
+
+void CompanyData::releaseIdleTransactions() {
+    if (!m_db) return;
+    for (fb::Transaction* tr : {m_tr.get(), m_tr1.get()}) {
+        if (!tr || !tr->isActive() || tr->hasChanges()) continue;
+        // A list still being read keeps its cursor in the transaction; it is let go next time.
+        const bool busy = std::any_of(m_rowSets.begin(), m_rowSets.end(), [tr](const auto& entry) {
+            const RowSet& rs = *entry.second;
+            return &rs.transaction() == tr && (rs.isEditing() || rs.isFetching());
+        });
+        if (busy) continue;
+        // A real commit: a retaining one keeps the transaction's place as the oldest active,
+        // which is what holds the collection back. The next statement starts a new one.
+        try {
+            tr->commit();
+        } catch (const fb::DbError&) {
+            // A broken connection is told by the next thing the user does.
+        }
+    }
 }
 
 void CompanyData::disconnect() {
+    if (m_idleRelease) m_idleRelease->stop();
     if (!m_db) return;
     for (auto& [name, rs] : m_rowSets)
         if (rs->isEditing()) rs->cancel();
@@ -173,6 +210,7 @@ void CompanyData::disconnect() {
 }
 
 void CompanyData::abandon() noexcept {
+    if (m_idleRelease) m_idleRelease->stop();
     m_rowSets.clear();
     // A transaction rolls back when it goes; the attachment ends with the database object.
     for (auto* tr : {&m_tr, &m_tr1}) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 #include <QString>
 #include <map>
 #include <memory>
@@ -53,6 +54,15 @@ public:
     // Discard: cancel the row set's pending changes, then roll its transaction back retaining.
     void discard(RowSet& rowSet);
 
+    // Both transactions are long-lived, and a transaction that stays open keeps the database
+    // from collecting the old versions of every record changed since it began. So, whenever
+    // neither holds a written change (hasChanges) nor a row being edited, its current part is
+    // committed (retaining its cursors and what every list shows): a program left open all day
+    // on a list never holds the others back. Runs from a timer while connected.
+    void releaseIdleTransactions();
+    static constexpr int kIdleReleaseMs = 30'000;
+    void setIdleReleaseInterval(int ms);
+
     // Reads PARA_ONDALIK and MIKTAR_ONDALIK of Tbl_Tanimlar's current row into the shared
     // money and quantity formats; a value outside their table leaves a format as it was.
     void applyFormats();
@@ -67,6 +77,7 @@ private:
     std::unique_ptr<fb::Transaction> m_tr;
     std::unique_ptr<fb::Transaction> m_tr1;
     std::map<QString, std::unique_ptr<RowSet>> m_rowSets;
+    QTimer* m_idleRelease = nullptr;
 };
 
 // Text of the document-number warning.

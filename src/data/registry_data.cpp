@@ -55,9 +55,27 @@ void RegistryData::connectTo(const fb::ConnectParams& params) {
     m_kullanicilar = std::make_unique<RowSet>(
         *m_tr, RowSetDef{QStringLiteral("Tbl_Kullanicilar"), QStringLiteral("select * from kullanici"), {}, {}, {}, {}, {}},
         this);
+    if (!m_idleRelease) {
+        m_idleRelease = new QTimer(this);
+        m_idleRelease->setInterval(30'000);
+        connect(m_idleRelease, &QTimer::timeout, this, &RegistryData::releaseIdleTransaction);
+    }
+    m_idleRelease->start();
+}
+
+void RegistryData::releaseIdleTransaction() {
+    if (!m_tr || !m_tr->isActive() || m_tr->hasChanges()) return;
+    for (const auto* rs : {&m_firmaTanim, &m_kullanici, &m_firmalar, &m_kullanicilar})
+        if (*rs && ((*rs)->isEditing() || (*rs)->isFetching())) return;
+    try {
+        m_tr->commit();
+    } catch (const fb::DbError&) {
+        // A broken connection is told by the next thing the user does.
+    }
 }
 
 void RegistryData::disconnect() {
+    if (m_idleRelease) m_idleRelease->stop();
     if (!m_db) return;
     m_firmaTanim.reset();
     m_kullanici.reset();
@@ -72,6 +90,7 @@ void RegistryData::disconnect() {
 }
 
 void RegistryData::abandon() noexcept {
+    if (m_idleRelease) m_idleRelease->stop();
     m_firmaTanim.reset();
     m_kullanici.reset();
     m_firmalar.reset();

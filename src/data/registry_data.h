@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 #include <memory>
 
 #include "data/row_set.h"
@@ -44,6 +45,10 @@ public:
     // administrator; the guarded action runs only when this returns true.
     bool checkAdministrator() const;
 
+    // As CompanyData::releaseIdleTransactions: commits the registry transaction while nothing
+    // is written, edited or being read, from a timer while connected.
+    void releaseIdleTransaction();
+
 private:
     RowSet& get(const std::unique_ptr<RowSet>& rs) const;
 
@@ -51,6 +56,7 @@ private:
     std::unique_ptr<fb::Transaction> m_tr;
     std::unique_ptr<RowSet> m_firmaTanim, m_kullanici, m_firmalar, m_kullanicilar;
     bool m_loggedIn = false;
+    QTimer* m_idleRelease = nullptr;
 };
 
 inline const QString kNoRight = QStringLiteral("Giriş Yetkiniz Yok !");

@@ -1,6 +1,7 @@
 #include "data/row_set.h"
 
 #include <QTimer>
+#include <map>
 #include <optional>
 
 #include "core/dialogs.h"
@@ -30,9 +31,40 @@ struct RowSet::Statements {
     std::unique_ptr<Prepared> select;
     std::unique_ptr<Prepared> refresh;
     std::unique_ptr<Prepared> insert;
-    std::unique_ptr<Prepared> update;
+    // One UPDATE for each set of changed columns that was written, by the columns' names.
+    std::map<QString, std::unique_ptr<Prepared>> updates;
     std::unique_ptr<Prepared> remove;
 };
+
+namespace {
+
+// The parameter that carries a column's value as it was read.
+QString oldValueParam(const QString& column) {
+    return QStringLiteral("ZS_ESKI_") + column;
+}
+
+bool sameValue(const fb::Value& a, const fb::Value& b) {
+    if (fb::isNull(a) || fb::isNull(b)) return fb::isNull(a) == fb::isNull(b);
+    return a == b;
+}
+
+}  // namespace
+
+RowConflict::RowConflict(const QString& table, bool deleted, RowSet* rowSet)
+    : fb::DbError(deleted ? QStringLiteral("Bu kayıt siz çalışırken başka bir kullanıcı tarafından "
+                                           "silinmiş; değişikliğiniz kaydedilmedi.")
+                          : QStringLiteral("Bu kaydın değiştirdiğiniz bilgilerini siz çalışırken "
+                                           "başka bir kullanıcı değiştirmiş; onun kaydettiğinin "
+                                           "üzerine yazılmadı, sizin değişikliğiniz de kaydedilmedi.")),
+      m_table(table),
+      m_deleted(deleted),
+      m_rowSet(rowSet) {}
+
+void RowConflict::showStoredValues() const {
+    if (!m_rowSet) return;
+    m_rowSet->cancel();
+    m_rowSet->refreshCurrent();
+}
 
 RowSet::RowSet(fb::Transaction& transaction, RowSetDef def, QObject* parent)
     : QObject(parent),
@@ -474,36 +506,62 @@ void RowSet::setValue(const QString& column, const fb::Value& v) {
 void RowSet::writeRow() {
     const bool inserting = m_state == State::Insert;
     QStringList columns;
-    for (const QString& c : m_def.written)
-        if (columnIndex(c) >= 0 && c.compare(m_def.key, Qt::CaseInsensitive) != 0) columns << c.toUpper();
+    for (const QString& c : m_def.written) {
+        const int i = columnIndex(c);
+        if (i < 0 || c.compare(m_def.key, Qt::CaseInsensitive) == 0) continue;
+        // An update writes what this window changed and nothing else, so that what another
+        // user saved meanwhile in the other columns stays.
+        if (!inserting && sameValue(m_edit[i], m_old[i])) continue;
+        columns << c.toUpper();
+    }
+    if (!inserting && columns.isEmpty()) return;
 
-    std::unique_ptr<Prepared>& slot = inserting ? m_stmts->insert : m_stmts->update;
-    if (!slot) {
-        QString sql;
-        if (inserting) {
+    Prepared* prepared = nullptr;
+    if (inserting) {
+        if (!m_stmts->insert) {
             QStringList names{m_def.key.toUpper()};
             names += columns;
             QStringList markers;
             for (const QString& n : names) markers << QLatin1Char(':') + n;
-            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(m_def.table, names.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")));
-        } else {
-            QStringList sets;
-            for (const QString& n : columns) sets << QStringLiteral("%1 = :%1").arg(n);
-            sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :%4")
-                      .arg(m_def.table, sets.join(QStringLiteral(", ")), m_def.key, kOldKey);
+            m_stmts->insert = std::make_unique<Prepared>(
+                m_tr, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(m_def.table, names.join(QStringLiteral(", ")),
+                               markers.join(QStringLiteral(", "))));
         }
-        slot = std::make_unique<Prepared>(m_tr, sql);
+        prepared = m_stmts->insert.get();
+    } else {
+        // ...and only where the stored row still holds what was read for those columns: a
+        // change saved by another user meanwhile is never overwritten unseen.
+        std::unique_ptr<Prepared>& slot = m_stmts->updates[columns.join(u',')];
+        if (!slot) {
+            QStringList sets, checks;
+            for (const QString& n : columns) {
+                sets << QStringLiteral("%1 = :%1").arg(n);
+                checks << QStringLiteral(" AND %1 IS NOT DISTINCT FROM :%2").arg(n, oldValueParam(n));
+            }
+            slot = std::make_unique<Prepared>(
+                m_tr, QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :%4%5")
+                          .arg(m_def.table, sets.join(QStringLiteral(", ")), m_def.key, kOldKey,
+                               checks.join(QString())));
+        }
+        prepared = slot.get();
     }
-    fb::Statement& s = slot->stmt;
+    fb::Statement& s = prepared->stmt;
     for (const QString& c : columns) s.set(c, m_edit[columnIndex(c)]);
     const int k = columnIndex(m_def.key);
     if (inserting) {
         s.set(m_def.key, m_edit[k]);
-    } else {
-        s.set(kOldKey, m_old[k]);
+        s.execute();
+        return;
     }
+    s.set(kOldKey, m_old[k]);
+    for (const QString& c : columns) s.set(oldValueParam(c), m_old[columnIndex(c)]);
     s.execute();
+    if (s.affectedRows() == 0) {
+        bool found = false;
+        readRowByKey(m_old[k], &found);
+        throw RowConflict(m_def.table, !found, this);
+    }
 }
 
 void RowSet::post() {
@@ -552,10 +610,14 @@ void RowSet::remove() {
             m_tr, QStringLiteral("DELETE FROM %1 WHERE %2 = :%3").arg(m_def.table, m_def.key, kOldKey));
     m_stmts->remove->stmt.set(kOldKey, value(m_current, m_def.key));
     m_stmts->remove->stmt.execute();
+    // Nothing deleted: another user deleted it first. The row goes from the list all the same,
+    // and the user is told.
+    const bool deletedElsewhere = m_stmts->remove->stmt.affectedRows() == 0;
     const int gone = m_current;
     m_rows.erase(m_rows.begin() + gone);
     Q_EMIT rowRemoved(gone);
     setCurrent(m_rows.empty() ? -1 : std::min(gone, rowCount() - 1), true);
+    if (deletedElsewhere) throw RowConflict(m_def.table, true, nullptr);
 }
 
 }  // namespace data

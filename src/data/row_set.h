@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -30,10 +31,33 @@ struct RowSetDef {
     QString refreshSql;
 };
 
+class RowSet;
+
+// A write that found the stored row no longer as this window read it: another user changed
+// the columns being written, or deleted the row, and committed first. Nothing was written;
+// the row stays in editing with the user's values.
+class RowConflict : public fb::DbError {
+public:
+    RowConflict(const QString& table, bool deleted, RowSet* rowSet);
+    bool deleted() const { return m_deleted; }
+    const QString& table() const { return m_table; }
+    // Drops the user's values and shows the row as it is stored now (or drops the row when
+    // it is gone). Does nothing when the row set is gone.
+    void showStoredValues() const;
+
+private:
+    QString m_table;
+    bool m_deleted;
+    QPointer<RowSet> m_rowSet;
+};
+
 // The rows of one statement, held in memory in the statement's order, with a current row and
 // the browse / edit / insert states that entry windows work in. Every change is written to
-// the database at once, inside the row set's transaction: post() writes INSERT or UPDATE of
-// the written columns, addressed by the key as it was read, and re-reads the row by key.
+// the database at once, inside the row set's transaction: post() writes an INSERT of the
+// written columns, or an UPDATE of those the user changed, addressed by the key as it was read
+// and only where the stored row still holds the values read for them (otherwise RowConflict,
+// and nothing is written); then it re-reads the row by key. A delete that finds no row throws
+// RowConflict too, after dropping the row from the list.
 //
 // A detail row set follows a master: whenever the master's current row changes (or the
 // master is re-read), the detail is re-queried with the master's column as its parameter.

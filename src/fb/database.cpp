@@ -57,6 +57,15 @@ DbError toDbError(const FbException& e) {
                        std::move(codes));
     }
     DbError plain(statusText(e.getStatus()), codes);
+    if (plain.isConflict()) {
+        // Two users on one record: say so in words; the engine's text follows for support.
+        return DbError(QStringLiteral("Bu kayıt şu anda başka bir kullanıcı tarafından "
+                                      "değiştiriliyor. Onun kaydetmesini ya da vazgeçmesini "
+                                      "bekleyip yeniden deneyin; yazdıklarınız ekranda duruyor."
+                                      "\n\nAyrıntılar: ") +
+                           plain.text(),
+                       std::move(codes));
+    }
     if (plain.isConnectionLost()) {
         // The engine's words ("Error reading data from the connection") tell a user nothing.
         return DbError(QStringLiteral("Veri tabanı sunucusuyla bağlantı kesildi. Ağ bağlantısını "
@@ -302,6 +311,7 @@ void Transaction::commit() {
         m_handle->tra = nullptr;
     });
     m_handle.reset();
+    m_changed = false;
 }
 
 void Transaction::rollback() {
@@ -312,6 +322,7 @@ void Transaction::rollback() {
         m_handle->tra = nullptr;
     });
     m_handle.reset();
+    m_changed = false;
 }
 
 void Transaction::commitRetaining() {
@@ -320,6 +331,7 @@ void Transaction::commitRetaining() {
         Status st;
         m_handle->tra->commitRetaining(&st);
     });
+    m_changed = false;
 }
 
 void Transaction::rollbackRetaining() {
@@ -328,6 +340,7 @@ void Transaction::rollbackRetaining() {
         Status st;
         m_handle->tra->rollbackRetaining(&st);
     });
+    m_changed = false;
 }
 
 qint64 nextValue(Transaction& tr, const QString& generator) {

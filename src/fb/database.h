@@ -92,6 +92,11 @@ class Transaction {
     void commitRetaining();
     void rollbackRetaining();
 
+    // True when a statement that may change data (anything but a SELECT) ran since the last
+    // commit or rollback: there is something that "save" or "discard" still has to decide.
+    bool hasChanges() const { return m_changed; }
+    void markChanged() { m_changed = true; }
+
     // The running transaction, started when none is running.
     detail::TransactionHandle& handle();
     const std::shared_ptr<detail::AttachmentHandle>& attachment() const { return m_attachment; }
@@ -100,6 +105,7 @@ class Transaction {
     std::shared_ptr<detail::AttachmentHandle> m_attachment;
     TransactionOptions m_options;
     std::unique_ptr<detail::TransactionHandle> m_handle;
+    bool m_changed = false;
 };
 
 // The next value of a generator, taken in its own statement on the given transaction.

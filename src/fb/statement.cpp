@@ -528,6 +528,7 @@ void Statement::execute() {
             m_h->cursor =
                 m_h->stmt->openCursor(&st, tra, meta.get(), inBuf.data(), m_h->outMeta.get(), 0);
         } else {
+            m_tr.markChanged();  // even when it fails: a procedure may have written part
             m_h->stmt->execute(&st, tra, meta.get(), inBuf.data(), m_h->outMeta.get(),
                                m_h->outBuf.data());
             m_h->hasRow = !m_h->columns.empty();
