@@ -73,10 +73,17 @@
 --   touches rows of ended attachments, so it never waits for a user's open transaction.
 --   Run it yourself only in a short transaction of its own (zarvo-admin, after a bulk
 --   load), never inside a long-lived one.
---   The triggers read and write only the rows of their own transaction, by exact key, so
---   writers never wait for each other in any isolation mode. Readers should use READ
---   COMMITTED RECORD_VERSION (or SNAPSHOT): under NO RECORD_VERSION a read of a card that
---   another user is changing waits for his commit, as any read of uncommitted rows does.
+--   The triggers write only the rows of their own transaction, by exact key, so writers
+--   never wait for each other. Besides they read the card's other journal rows (the range
+--   rule below): use READ COMMITTED RECORD_VERSION (or SNAPSHOT), as the program does, for
+--   writers and readers alike: under NO RECORD_VERSION a read of a card that another user
+--   is changing waits for his commit, as any read of uncommitted rows does.
+--   Range: every total of a card (debit, credit, balance; in, out, remainder) must fit its
+--   column, so a write that would take one beyond is refused (HESAP_TOPLAMI_ARALIK_DISI,
+--   STOK_TOPLAMI_ARALIK_DISI) and stores nothing. Reading never fails: a total that does
+--   not fit (an older database, or two attachments that each stayed within range and
+--   committed together) reads as empty, and so does the state, until movements bring it
+--   back; zarvo-admin check reports it. A connect's merge leaves such a card unmerged.
 --
 -- Database settings that are not SQL: forced writes on (the engine's default for a new
 -- database, zarvo-admin keeps it), and a page cache large enough for the working set of
@@ -125,6 +132,11 @@
 --   R10 NOT_GOSTER = 1 when NOTLAR holds a character other than blanks, tabs and line
 --       breaks.
 --   R11 Flags STOK_ISLE, CARI_ISLE are SMALLINT: 1 on, 0 or empty off.
+--   R12 A card's totals stay within their columns: NUMERIC(18,6) for the debit, credit and
+--       balance of an account, NUMERIC(18,4) for the in, out and remaining quantity of an
+--       item. A write that would take one beyond is refused with HESAP_TOPLAMI_ARALIK_DISI
+--       or STOK_TOPLAMI_ARALIK_DISI and nothing of it is stored; a total beyond (written
+--       before this rule, or by concurrent users together) reads as empty.
 
 CREATE COLLATION TR_CI FOR UTF8 FROM UNICODE CASE INSENSITIVE 'LOCALE=tr';
 
@@ -144,6 +156,10 @@ CREATE SEQUENCE GEN_TOPLAM_YUVA;
 
 CREATE EXCEPTION TUTAR_ARALIK_DISI
     'Tutar çok büyük: miktar × birim fiyat izin verilen aralığı aşıyor';
+CREATE EXCEPTION HESAP_TOPLAMI_ARALIK_DISI
+    'Hesap toplamı çok büyük: bu hareketle "@1" hesabının borç, alacak veya bakiye toplamı izin verilen aralığı aşıyor';
+CREATE EXCEPTION STOK_TOPLAMI_ARALIK_DISI
+    'Stok miktarı çok büyük: bu hareketle "@1" stoğunun giren, çıkan veya kalan miktarı izin verilen aralığı aşıyor';
 CREATE EXCEPTION URETILMIS_HAREKET
     'Bu hareket bir alış, satış veya stok hareketinden oluşturuldu. Onu oluşturan kayıttan değiştirin veya silin.';
 
@@ -188,6 +204,67 @@ BEGIN
             EXCEPTION TUTAR_ARALIK_DISI;
     END
     RETURN SONUC * 0.000001;
+END^
+
+-- ---------------------------------------------------------------------------------------------
+-- Card totals that always read.
+-- SUM over NUMERIC(18,6) is a 64-bit sum that fails the whole query when it leaves the
+-- range, and one such card would take its group list, a search or the check down with it.
+-- A total is therefore summed in two parts that cannot overflow for a card's few journal
+-- rows, the whole units (SUM(TRUNC(X))) and the fractions (SUM(X - TRUNC(X))), and joined
+-- here: the exact total, or NULL when it does not fit the column (a journal written before
+-- the writers refused such totals, or by two attachments that each stayed within range).
+-- The writers refuse every change that would take a total out of range, so NULL is damage
+-- that "zarvo-admin check" reports.
+-- ---------------------------------------------------------------------------------------------
+CREATE FUNCTION ARALIKTA_TOPLAM6 (TAM BIGINT, KESIR NUMERIC(18,6))
+RETURNS NUMERIC(18,6)
+DETERMINISTIC
+AS
+DECLARE T BIGINT;
+DECLARE K NUMERIC(18,6);
+BEGIN
+    T = COALESCE(TAM, 0) + TRUNC(COALESCE(KESIR, 0));
+    K = COALESCE(KESIR, 0) - TRUNC(COALESCE(KESIR, 0));
+    -- With whole part and fraction of one sign, T + K overflows exactly when the total is
+    -- out of range.
+    IF (T > 0 AND K < 0) THEN
+    BEGIN
+        T = T - 1;
+        K = K + 1;
+    END
+    ELSE IF (T < 0 AND K > 0) THEN
+    BEGIN
+        T = T + 1;
+        K = K - 1;
+    END
+    RETURN T + K;
+    WHEN ANY DO
+        RETURN NULL;
+END^
+
+CREATE FUNCTION ARALIKTA_TOPLAM4 (TAM BIGINT, KESIR NUMERIC(18,4))
+RETURNS NUMERIC(18,4)
+DETERMINISTIC
+AS
+DECLARE T BIGINT;
+DECLARE K NUMERIC(18,4);
+BEGIN
+    T = COALESCE(TAM, 0) + TRUNC(COALESCE(KESIR, 0));
+    K = COALESCE(KESIR, 0) - TRUNC(COALESCE(KESIR, 0));
+    IF (T > 0 AND K < 0) THEN
+    BEGIN
+        T = T - 1;
+        K = K + 1;
+    END
+    ELSE IF (T < 0 AND K > 0) THEN
+    BEGIN
+        T = T + 1;
+        K = K - 1;
+    END
+    RETURN T + K;
+    WHEN ANY DO
+        RETURN NULL;
 END^
 SET TERM ; ^
 
@@ -252,16 +329,38 @@ CREATE TABLE CARI_KART (
     ILCE          VARCHAR(50)  COLLATE TR_CI,
     VERGI_DAIRESI VARCHAR(50)  COLLATE TR_CI,
     VERGI_NO      VARCHAR(30)  COLLATE TR_CI,
+    -- The sums in whole units and fractions never overflow (see ARALIKTA_TOPLAM6), and
+    -- below 9e12 whole units joining them cannot either: only totals near the end of the
+    -- range pay for the function call.
     TOPLAM_BORC   NUMERIC(18,6) COMPUTED BY ((
-        SELECT COALESCE(SUM(T.BORC), 0) FROM CARI_TOPLAM T WHERE T.CARI_KART_ID = CARI_KART.ID)),
+        SELECT CASE WHEN ABS(SUM(TRUNC(T.BORC))) < 9000000000000
+                   THEN SUM(TRUNC(T.BORC))
+                        + SUM(T.BORC - TRUNC(T.BORC))
+                   ELSE ARALIKTA_TOPLAM6(SUM(TRUNC(T.BORC)),
+                        SUM(T.BORC - TRUNC(T.BORC))) END
+        FROM CARI_TOPLAM T WHERE T.CARI_KART_ID = CARI_KART.ID)),
     TOPLAM_ALACAK NUMERIC(18,6) COMPUTED BY ((
-        SELECT COALESCE(SUM(T.ALACAK), 0) FROM CARI_TOPLAM T WHERE T.CARI_KART_ID = CARI_KART.ID)),
+        SELECT CASE WHEN ABS(SUM(TRUNC(T.ALACAK))) < 9000000000000
+                   THEN SUM(TRUNC(T.ALACAK))
+                        + SUM(T.ALACAK - TRUNC(T.ALACAK))
+                   ELSE ARALIKTA_TOPLAM6(SUM(TRUNC(T.ALACAK)),
+                        SUM(T.ALACAK - TRUNC(T.ALACAK))) END
+        FROM CARI_TOPLAM T WHERE T.CARI_KART_ID = CARI_KART.ID)),
     TOPLAM_BAKIYE NUMERIC(18,6) COMPUTED BY ((
-        SELECT COALESCE(SUM(T.BORC - T.ALACAK), 0) FROM CARI_TOPLAM T
-        WHERE T.CARI_KART_ID = CARI_KART.ID)),
+        SELECT CASE WHEN ABS(SUM(TRUNC(T.BORC) - TRUNC(T.ALACAK))) < 9000000000000
+                   THEN SUM(TRUNC(T.BORC) - TRUNC(T.ALACAK))
+                        + SUM((T.BORC - TRUNC(T.BORC)) - (T.ALACAK - TRUNC(T.ALACAK)))
+                   ELSE ARALIKTA_TOPLAM6(SUM(TRUNC(T.BORC) - TRUNC(T.ALACAK)),
+                        SUM((T.BORC - TRUNC(T.BORC)) - (T.ALACAK - TRUNC(T.ALACAK)))) END
+        FROM CARI_TOPLAM T WHERE T.CARI_KART_ID = CARI_KART.ID)),
+    -- Empty with a balance that does not read.
     BAKIYE_DURUM  VARCHAR(1) COMPUTED BY ((
-        SELECT CASE SIGN(COALESCE(SUM(T.BORC - T.ALACAK), 0))
-                   WHEN 1 THEN 'B' WHEN -1 THEN 'A' ELSE 'K' END
+        SELECT CASE SIGN(CASE WHEN ABS(SUM(TRUNC(T.BORC) - TRUNC(T.ALACAK))) < 9000000000000
+                              THEN SUM(TRUNC(T.BORC) - TRUNC(T.ALACAK))
+                                   + SUM((T.BORC - TRUNC(T.BORC)) - (T.ALACAK - TRUNC(T.ALACAK)))
+                              ELSE ARALIKTA_TOPLAM6(SUM(TRUNC(T.BORC) - TRUNC(T.ALACAK)),
+                                   SUM((T.BORC - TRUNC(T.BORC)) - (T.ALACAK - TRUNC(T.ALACAK)))) END)
+                   WHEN 1 THEN 'B' WHEN -1 THEN 'A' WHEN 0 THEN 'K' END
         FROM CARI_TOPLAM T WHERE T.CARI_KART_ID = CARI_KART.ID)),
     CARI_GRUP_ID  INTEGER,
     YETKILI       VARCHAR(100) COLLATE TR_CI,
@@ -348,16 +447,36 @@ CREATE TABLE STOK_KART (
     OZELKOD3     VARCHAR(100) COLLATE TR_CI,
     ALIS_FIYATI  NUMERIC(18,6),
     SATIS_FIYATI NUMERIC(18,6),
+    -- As the account totals, here below 9e14 whole units.
     GIREN_MIKTAR NUMERIC(18,4) COMPUTED BY ((
-        SELECT COALESCE(SUM(T.GIREN), 0) FROM STOK_TOPLAM T WHERE T.STOK_KART_ID = STOK_KART.ID)),
+        SELECT CASE WHEN ABS(SUM(TRUNC(T.GIREN))) < 900000000000000
+                   THEN SUM(TRUNC(T.GIREN))
+                        + SUM(T.GIREN - TRUNC(T.GIREN))
+                   ELSE ARALIKTA_TOPLAM4(SUM(TRUNC(T.GIREN)),
+                        SUM(T.GIREN - TRUNC(T.GIREN))) END
+        FROM STOK_TOPLAM T WHERE T.STOK_KART_ID = STOK_KART.ID)),
     CIKAN_MIKTAR NUMERIC(18,4) COMPUTED BY ((
-        SELECT COALESCE(SUM(T.CIKAN), 0) FROM STOK_TOPLAM T WHERE T.STOK_KART_ID = STOK_KART.ID)),
+        SELECT CASE WHEN ABS(SUM(TRUNC(T.CIKAN))) < 900000000000000
+                   THEN SUM(TRUNC(T.CIKAN))
+                        + SUM(T.CIKAN - TRUNC(T.CIKAN))
+                   ELSE ARALIKTA_TOPLAM4(SUM(TRUNC(T.CIKAN)),
+                        SUM(T.CIKAN - TRUNC(T.CIKAN))) END
+        FROM STOK_TOPLAM T WHERE T.STOK_KART_ID = STOK_KART.ID)),
     KALAN_MIKTAR NUMERIC(18,4) COMPUTED BY ((
-        SELECT COALESCE(SUM(T.GIREN - T.CIKAN), 0) FROM STOK_TOPLAM T
-        WHERE T.STOK_KART_ID = STOK_KART.ID)),
+        SELECT CASE WHEN ABS(SUM(TRUNC(T.GIREN) - TRUNC(T.CIKAN))) < 900000000000000
+                   THEN SUM(TRUNC(T.GIREN) - TRUNC(T.CIKAN))
+                        + SUM((T.GIREN - TRUNC(T.GIREN)) - (T.CIKAN - TRUNC(T.CIKAN)))
+                   ELSE ARALIKTA_TOPLAM4(SUM(TRUNC(T.GIREN) - TRUNC(T.CIKAN)),
+                        SUM((T.GIREN - TRUNC(T.GIREN)) - (T.CIKAN - TRUNC(T.CIKAN)))) END
+        FROM STOK_TOPLAM T WHERE T.STOK_KART_ID = STOK_KART.ID)),
+    -- Empty with a remainder that does not read.
     BAKIYE_DURUM VARCHAR(1) COMPUTED BY ((
-        SELECT CASE SIGN(COALESCE(SUM(T.GIREN - T.CIKAN), 0))
-                   WHEN 1 THEN 'G' WHEN -1 THEN 'C' ELSE 'K' END
+        SELECT CASE SIGN(CASE WHEN ABS(SUM(TRUNC(T.GIREN) - TRUNC(T.CIKAN))) < 900000000000000
+                              THEN SUM(TRUNC(T.GIREN) - TRUNC(T.CIKAN))
+                                   + SUM((T.GIREN - TRUNC(T.GIREN)) - (T.CIKAN - TRUNC(T.CIKAN)))
+                              ELSE ARALIKTA_TOPLAM4(SUM(TRUNC(T.GIREN) - TRUNC(T.CIKAN)),
+                                   SUM((T.GIREN - TRUNC(T.GIREN)) - (T.CIKAN - TRUNC(T.CIKAN)))) END)
+                   WHEN 1 THEN 'G' WHEN -1 THEN 'C' WHEN 0 THEN 'K' END
         FROM STOK_TOPLAM T WHERE T.STOK_KART_ID = STOK_KART.ID)),
     NOTLAR       BLOB SUB_TYPE TEXT COLLATE TR_CI,
     BIRIM        VARCHAR(20)  COLLATE TR_CI,
@@ -566,13 +685,43 @@ BEGIN
     SUSPEND;
 END^
 
+-- Adds a change to the card's journal row of this transaction's slot. Every total of the
+-- card after the change (debit, credit and balance; in, out and remainder), over all the
+-- journal rows this transaction sees, must fit its column, otherwise the change is refused
+-- and the statement that made it fails: a card must always read. Other attachments' rows
+-- are read as committed (the program reads with record versions, so this never waits); two
+-- attachments that each stay within range can still commit a total beyond it together,
+-- the card then reads it as empty and the check reports it.
+-- The slot row alone may not hold a change that the whole card can (other rows offset it):
+-- like a slot held by another transaction it then goes to a fresh slot.
 CREATE PROCEDURE CARI_TOPLAM_EKLE (
     CARI_KART_ID INTEGER, BORC NUMERIC(18,6), ALACAK NUMERIC(18,6))
 AS
 DECLARE YUVA BIGINT;
+DECLARE TB BIGINT;
+DECLARE KB NUMERIC(18,6);
+DECLARE TA BIGINT;
+DECLARE KA NUMERIC(18,6);
+DECLARE ADI VARCHAR(150) CHARACTER SET UTF8;
 BEGIN
     IF (CARI_KART_ID IS NULL OR (BORC = 0 AND ALACAK = 0)) THEN
         EXIT;
+    SELECT COALESCE(SUM(TRUNC(T.BORC)), 0) + TRUNC(:BORC),
+           COALESCE(SUM(T.BORC - TRUNC(T.BORC)), 0) + (:BORC - TRUNC(:BORC)),
+           COALESCE(SUM(TRUNC(T.ALACAK)), 0) + TRUNC(:ALACAK),
+           COALESCE(SUM(T.ALACAK - TRUNC(T.ALACAK)), 0) + (:ALACAK - TRUNC(:ALACAK))
+    FROM CARI_TOPLAM T WHERE T.CARI_KART_ID = :CARI_KART_ID
+    INTO :TB, :KB, :TA, :KA;
+    -- Far from the ends of the range (the fractions are a few units at most) the exact
+    -- test is not needed.
+    IF ((ABS(TB) >= 9000000000000 OR ABS(TA) >= 9000000000000 OR ABS(TB - TA) >= 9000000000000)
+        AND (ARALIKTA_TOPLAM6(TB, KB) IS NULL OR ARALIKTA_TOPLAM6(TA, KA) IS NULL
+             OR ARALIKTA_TOPLAM6(TB - TA, KB - KA) IS NULL)) THEN
+    BEGIN
+        ADI = COALESCE((SELECT TRIM(K.UNVANI) FROM CARI_KART K WHERE K.ID = :CARI_KART_ID),
+                       CARI_KART_ID);
+        EXCEPTION HESAP_TOPLAMI_ARALIK_DISI USING (ADI);
+    END
     SELECT YUVA FROM TOPLAM_YUVASI INTO YUVA;
     BEGIN
         UPDATE CARI_TOPLAM T SET T.BORC = T.BORC + :BORC, T.ALACAK = T.ALACAK + :ALACAK
@@ -593,9 +742,29 @@ CREATE PROCEDURE STOK_TOPLAM_EKLE (
     STOK_KART_ID INTEGER, GIREN NUMERIC(18,4), CIKAN NUMERIC(18,4))
 AS
 DECLARE YUVA BIGINT;
+DECLARE TG BIGINT;
+DECLARE KG NUMERIC(18,4);
+DECLARE TC BIGINT;
+DECLARE KC NUMERIC(18,4);
+DECLARE ADI VARCHAR(150) CHARACTER SET UTF8;
 BEGIN
     IF (STOK_KART_ID IS NULL OR (GIREN = 0 AND CIKAN = 0)) THEN
         EXIT;
+    SELECT COALESCE(SUM(TRUNC(T.GIREN)), 0) + TRUNC(:GIREN),
+           COALESCE(SUM(T.GIREN - TRUNC(T.GIREN)), 0) + (:GIREN - TRUNC(:GIREN)),
+           COALESCE(SUM(TRUNC(T.CIKAN)), 0) + TRUNC(:CIKAN),
+           COALESCE(SUM(T.CIKAN - TRUNC(T.CIKAN)), 0) + (:CIKAN - TRUNC(:CIKAN))
+    FROM STOK_TOPLAM T WHERE T.STOK_KART_ID = :STOK_KART_ID
+    INTO :TG, :KG, :TC, :KC;
+    IF ((ABS(TG) >= 900000000000000 OR ABS(TC) >= 900000000000000
+         OR ABS(TG - TC) >= 900000000000000)
+        AND (ARALIKTA_TOPLAM4(TG, KG) IS NULL OR ARALIKTA_TOPLAM4(TC, KC) IS NULL
+             OR ARALIKTA_TOPLAM4(TG - TC, KG - KC) IS NULL)) THEN
+    BEGIN
+        ADI = COALESCE((SELECT TRIM(K.ADI) FROM STOK_KART K WHERE K.ID = :STOK_KART_ID),
+                       STOK_KART_ID);
+        EXCEPTION STOK_TOPLAMI_ARALIK_DISI USING (ADI);
+    END
     SELECT YUVA FROM TOPLAM_YUVASI INTO YUVA;
     BEGIN
         UPDATE STOK_TOPLAM T SET T.GIREN = T.GIREN + :GIREN, T.CIKAN = T.CIKAN + :CIKAN
@@ -1075,11 +1244,22 @@ END^
 CREATE TRIGGER T_CARI_HAREKET_AIUD FOR CARI_HAREKET
 ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 0
 AS
+DECLARE FARK BOOLEAN = FALSE;
+DECLARE B NUMERIC(18,6);
+DECLARE A NUMERIC(18,6);
 BEGIN
     IF (UPDATING AND OLD.CARI_KART_ID IS NOT DISTINCT FROM NEW.CARI_KART_ID) THEN
-        EXECUTE PROCEDURE CARI_TOPLAM_EKLE(NEW.CARI_KART_ID,
-            COALESCE(NEW.BORC_TUTAR, 0) - COALESCE(OLD.BORC_TUTAR, 0),
-            COALESCE(NEW.ALACAK_TUTAR, 0) - COALESCE(OLD.ALACAK_TUTAR, 0));
+    BEGIN
+        -- A change of sign between two huge amounts has no difference that fits: it is
+        -- taken out and put back instead.
+        B = COALESCE(NEW.BORC_TUTAR, 0) - COALESCE(OLD.BORC_TUTAR, 0);
+        A = COALESCE(NEW.ALACAK_TUTAR, 0) - COALESCE(OLD.ALACAK_TUTAR, 0);
+        FARK = TRUE;
+        WHEN ANY DO
+            FARK = FALSE;
+    END
+    IF (FARK) THEN
+        EXECUTE PROCEDURE CARI_TOPLAM_EKLE(NEW.CARI_KART_ID, :B, :A);
     ELSE
     BEGIN
         IF (NOT INSERTING) THEN
@@ -1196,11 +1376,20 @@ CREATE TRIGGER T_STOK_HAREKET_AIUD FOR STOK_HAREKET
 ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 0
 AS
 DECLARE FAZLA INTEGER;
+DECLARE FARK BOOLEAN = FALSE;
+DECLARE G NUMERIC(18,4);
+DECLARE C NUMERIC(18,4);
 BEGIN
     IF (UPDATING AND OLD.STOK_KART_ID IS NOT DISTINCT FROM NEW.STOK_KART_ID) THEN
-        EXECUTE PROCEDURE STOK_TOPLAM_EKLE(NEW.STOK_KART_ID,
-            COALESCE(NEW.GIRIS_MIKTARI, 0) - COALESCE(OLD.GIRIS_MIKTARI, 0),
-            COALESCE(NEW.CIKIS_MIKTARI, 0) - COALESCE(OLD.CIKIS_MIKTARI, 0));
+    BEGIN
+        G = COALESCE(NEW.GIRIS_MIKTARI, 0) - COALESCE(OLD.GIRIS_MIKTARI, 0);
+        C = COALESCE(NEW.CIKIS_MIKTARI, 0) - COALESCE(OLD.CIKIS_MIKTARI, 0);
+        FARK = TRUE;
+        WHEN ANY DO
+            FARK = FALSE;
+    END
+    IF (FARK) THEN
+        EXECUTE PROCEDURE STOK_TOPLAM_EKLE(NEW.STOK_KART_ID, :G, :C);
     ELSE
     BEGIN
         IF (NOT INSERTING) THEN

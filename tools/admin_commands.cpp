@@ -305,18 +305,27 @@ int cmdUser(const QStringList& raw, QTextStream& out) {
 }
 
 // Runs every check query against one company database; returns the number of differences.
+// A query that fails on a damaged value counts as a difference and the others still run: the
+// check is what finds damage, so damage must not stop it.
 int checkDatabase(const fb::ConnectParams& params, const QString& label, QTextStream& out) {
     fb::Database db = fb::Database::attach(params);
     fb::Transaction tr(db, fb::TransactionOptions{.readOnly = true, .snapshot = true});
     int differences = 0;
     for (const fb::ScriptStatement& s : fb::splitScript(data::checkScript())) {
-        fb::Statement q(tr, s.sql);
-        q.execute();
-        while (q.next()) {
+        try {
+            fb::Statement q(tr, s.sql);
+            q.execute();
+            while (q.next()) {
+                ++differences;
+                out << QStringLiteral("%1: %2: beklenen %3, bulunan %4\n")
+                           .arg(label, q.value(0).toString(), q.value(1).toString(),
+                                q.value(2).toString());
+            }
+        } catch (const fb::DbError& e) {
             ++differences;
-            out << QStringLiteral("%1: %2: beklenen %3, bulunan %4\n")
-                       .arg(label, q.value(0).toString(), q.value(1).toString(),
-                            q.value(2).toString());
+            out << QStringLiteral("%1: denetim betiğinin %2. satırındaki sorgu çalışmadı: %3\n")
+                       .arg(label, QString::number(s.line),
+                            QString(e.text()).replace(QLatin1Char('\n'), QLatin1Char(' ')));
         }
     }
     out << QStringLiteral("%1: %2\n")

@@ -135,6 +135,38 @@ TEST_F(MovementEntryTest, ReusedDocumentNumberWarnsAndIsStillWritten) {
     w.discard();
 }
 
+TEST_F(MovementEntryTest, AnAmountBeyondTheAccountsTotalIsRefusedAndNeverSaved) {
+    Frm_Cari_Islem& w = openOnNewMovement();
+    pickDirection(QStringLiteral("B"));
+    type(w.infoList(), QStringLiteral("TUTAR"), QStringLiteral("5000000000000"));
+    w.addMovement();
+    pickDirection(QStringLiteral("B"));
+    EXPECT_TRUE(m_dialogs.texts().isEmpty()) << m_dialogs.texts().join('\n').toStdString();
+
+    // 10.000.000.000.000 does not fit the account's debit: the user reads why, in Turkish.
+    type(w.infoList(), QStringLiteral("TUTAR"), QStringLiteral("5000000000000"));
+    const QString refusal = QStringLiteral(
+        "Hesap toplamı çok büyük: bu hareketle \"Öztürk Gıda\" hesabının borç, alacak veya "
+        "bakiye toplamı izin verilen aralığı aşıyor");
+    ASSERT_EQ(m_dialogs.texts().size(), 1);
+    EXPECT_TRUE(m_dialogs.texts()[0].contains(refusal)) << m_dialogs.texts()[0].toStdString();
+    EXPECT_EQ(balance(), QStringLiteral("5000000000000"));
+    EXPECT_EQ(w.debitText().trimmed(), QStringLiteral("5.000.000.000.000,00"));
+
+    // "Kaydet" writes the typed amount once more, is refused again and saves nothing.
+    w.save();
+    ASSERT_EQ(m_dialogs.texts().size(), 2);
+    EXPECT_TRUE(m_dialogs.texts()[1].contains(refusal));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(committedMovementCount(), 0);
+
+    type(w.infoList(), QStringLiteral("TUTAR"), QStringLiteral("1"));
+    w.save();
+    EXPECT_EQ(m_dialogs.texts().size(), 2);
+    EXPECT_EQ(committedMovementCount(), 2);
+    EXPECT_EQ(balance(), QStringLiteral("5000000000001"));
+}
+
 TEST_F(MovementEntryTest, EnterInNotesStartsALineAndEscDoesNotClose) {
     Frm_Cari_Islem& w = openOnNewMovement();
     w.notes()->setFocus();

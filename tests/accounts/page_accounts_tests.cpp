@@ -2,6 +2,7 @@
 
 #include "accounts/group_tree.h"
 #include "accounts/page_cari_hesaplar.h"
+#include "fb/statement.h"
 #include "page_fixture.h"
 #include "ui/data_grid.h"
 
@@ -83,6 +84,35 @@ TEST_F(AccountsPageTest, ListFollowsTheGroupTreeAndAllAccountsViewListsEveryGrou
     EXPECT_EQ(m_page->tumunuGosterAction()->text(), QStringLiteral("Tümünü Göster"));
     EXPECT_TRUE(rs(QStringLiteral("Tbl_Cari_Grup_Liste")).isOpen());
     EXPECT_EQ(m_page->grid()->rowCount(), 1);
+}
+
+TEST_F(AccountsPageTest, AnAccountWhoseTotalsAreBeyondRangeStaysListed) {
+    addMovement(addAccount(QStringLiteral("Çağlar İnşaat"), m_customers), QStringLiteral("B"),
+                100);
+    const qint64 broken = addAccount(QStringLiteral("Öztürk Gıda"), m_customers);
+    // A journal as an older database can hold it: two rows within range, their sum beyond.
+    for (int slot : {1000, 1001})
+        fb::Statement::run(
+            m_company.IBTransaction(),
+            QStringLiteral("insert into cari_toplam (cari_kart_id, yuva, borc, alacak) "
+                           "values (:K, :Y, 5000000000000, 0)"),
+            {{QStringLiteral("K"), broken}, {QStringLiteral("Y"), qint64(slot)}});
+    commit();
+    m_page->enter();
+    m_page->bakiyeler();
+    selectGroup(m_customers);
+    ui::DataGrid* g = m_page->grid();
+    ASSERT_EQ(g->rowCount(), 2);
+    int row = 0;
+    while (row < g->rowCount() &&
+           g->text(row, QStringLiteral("UNVANI")) != QStringLiteral("Öztürk Gıda"))
+        ++row;
+    ASSERT_LT(row, g->rowCount());
+    EXPECT_EQ(g->text(row, QStringLiteral("TOPLAM_BORC")).trimmed(), QString());
+    EXPECT_EQ(g->text(row, QStringLiteral("TOPLAM_ALACAK")).trimmed(), QStringLiteral("0,00"));
+    EXPECT_EQ(g->text(row, QStringLiteral("TOPLAM_BAKIYE")).trimmed(), QString());
+    EXPECT_EQ(footer("TOPLAM_BAKIYE"), QStringLiteral("100,00"));
+    EXPECT_TRUE(m_dialogs.texts().isEmpty()) << m_dialogs.texts().join('\n').toStdString();
 }
 
 TEST_F(AccountsPageTest, TelefonlarAndBakiyelerToggleTheirColumns) {

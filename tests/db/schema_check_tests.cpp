@@ -179,6 +179,72 @@ const Damage kDamages[] = {
          run(t, "INSERT INTO CARI_TOPLAM (CARI_KART_ID, YUVA, BORC, ALACAK) VALUES (999, 0, 5, 0)");
          return QStringList{line("CARI_TOPLAM 999 BORC", "0.000000", "5.000000")};
      }},
+    // Journals of an older database, whose writers let a total go beyond its range: the
+    // cards read it as empty and the check names them instead of failing.
+    {"AccountJournalBeyondRange",
+     [](Transaction& t, const Sample& s) {
+         run(t,
+             "INSERT INTO CARI_TOPLAM (CARI_KART_ID, YUVA, BORC, ALACAK) "
+             "SELECT :ID, 1000 + R.N, 5000000000000, 0 FROM (SELECT 1 AS N FROM RDB$DATABASE "
+             "UNION ALL SELECT 2 FROM RDB$DATABASE) R",
+             {{"ID", s.account1}});
+         const QString card = "CARI_KART " + key(s.account1);
+         return QStringList{line(card + " TOPLAM_BORC", "112.000000", "(boş)"),
+                            line(card + " TOPLAM_BAKIYE", "112.000000", "(boş)"),
+                            line(card + " BAKIYE_DURUM", "B", "(boş)")};
+     }},
+    {"AccountMovementsBeyondRange",
+     [](Transaction& t, const Sample& s) {
+         for (int i = 0; i < 2; ++i) {
+             run(t,
+                 "INSERT INTO CARI_HAREKET (ID, CARI_KART_ID, TARIH, YIL, AY, ISLEM_YERI, "
+                 "BORC_ALACAK, TUTAR, BORC_TUTAR, ALACAK_TUTAR, EDIT_RECORD) VALUES (NEXT VALUE "
+                 "FOR GEN_CARI_HAREKET_ID, :ID, '2024-01-01', 2024, 1, 'CH', 'B', "
+                 "5000000000000, 5000000000000, 0, 0)",
+                 {{"ID", s.account1}});
+             run(t,
+                 "INSERT INTO CARI_TOPLAM (CARI_KART_ID, YUVA, BORC, ALACAK) "
+                 "VALUES (:ID, :YUVA, 5000000000000, 0)",
+                 {{"ID", s.account1}, {"YUVA", 1000 + i}});
+         }
+         const QString card = "CARI_KART " + key(s.account1);
+         return QStringList{line(card + " TOPLAM_BORC", "aralık dışı", "(boş)"),
+                            line(card + " TOPLAM_BAKIYE", "aralık dışı", "(boş)")};
+     }},
+    {"AccountJournalWithoutCardBeyondRange",
+     [](Transaction& t, const Sample&) {
+         run(t,
+             "INSERT INTO CARI_TOPLAM (CARI_KART_ID, YUVA, BORC, ALACAK) "
+             "SELECT 999, R.N, 0, -5000000000000 FROM (SELECT 0 AS N FROM RDB$DATABASE "
+             "UNION ALL SELECT 1 FROM RDB$DATABASE) R");
+         return QStringList{line("CARI_TOPLAM 999 ALACAK", "0.000000", "aralık dışı")};
+     }},
+    {"StockJournalBeyondRange",
+     [](Transaction& t, const Sample& s) {
+         run(t,
+             "INSERT INTO STOK_TOPLAM (STOK_KART_ID, YUVA, GIREN, CIKAN) "
+             "SELECT :ID, 1000 + R.N, 0, 500000000000000 FROM (SELECT 1 AS N FROM RDB$DATABASE "
+             "UNION ALL SELECT 2 FROM RDB$DATABASE) R",
+             {{"ID", s.item1}});
+         const QString card = "STOK_KART " + key(s.item1);
+         return QStringList{line(card + " CIKAN_MIKTAR", "0.0000", "(boş)"),
+                            line(card + " KALAN_MIKTAR", "8.0000", "(boş)"),
+                            line(card + " BAKIYE_DURUM", "G", "(boş)")};
+     }},
+    {"StockMovementsBeyondRange",
+     [](Transaction& t, const Sample& s) {
+         for (int i = 0; i < 2; ++i)
+             run(t,
+                 "INSERT INTO STOK_HAREKET (ID, STOK_KART_ID, TARIH, YIL, AY, ISLEM_YERI, "
+                 "GIRIS_CIKIS, MIKTAR, BIRIM_FIYAT, TUTAR, GIRIS_MIKTARI, CIKIS_MIKTARI, "
+                 "EDIT_RECORD) VALUES (NEXT VALUE FOR GEN_STOK_HAREKET_ID, :ID, '2024-01-01', "
+                 "2024, 1, 'SH', 'G', 500000000000000, 0, 0, 500000000000000, 0, 0)",
+                 {{"ID", s.item2}});
+         const QString card = "STOK_KART " + key(s.item2);
+         return QStringList{line(card + " GIREN_MIKTAR", "aralık dışı", "0.0000"),
+                            line(card + " KALAN_MIKTAR", "aralık dışı", "-7.0000"),
+                            line(card + " BAKIYE_DURUM", "(boş)", "C")};
+     }},
     {"StockMovementOut",
      [](Transaction& t, const Sample& s) {
          run(t, "UPDATE STOK_HAREKET SET CIKIS_MIKTARI = 7 WHERE ID = :ID", {{"ID", s.stockIn}});

@@ -96,6 +96,34 @@ TEST_F(SchemaJournalTest, ConnectMergesRowsOfEndedAttachmentsOnly) {
     EXPECT_EQ(accountTotals(tr(), account), totals("23", "2", "B"));
 }
 
+TEST_F(SchemaJournalTest, ConnectLeavesACardBeyondRangeUnmergedAndMergesTheOthers) {
+    const qint64 broken = addAccount(tr());
+    const qint64 account = addAccount(tr());
+    tr().commit();
+    {
+        fb::Database ended = attach();
+        Transaction t(ended);
+        addAccountMovement(t, account, "B", "7");
+        t.commit();
+    }
+    // As an older database can hold it: the merged row and a row of an ended attachment,
+    // each within range, their sum beyond.
+    for (const qint64 slot : {0, 999999})
+        fb::Statement::run(tr(),
+                           "INSERT INTO CARI_TOPLAM (CARI_KART_ID, YUVA, BAGLANTI, KULLANICI, "
+                           "BORC, ALACAK) VALUES (:ID, :YUVA, 999999, CURRENT_USER, "
+                           "5000000000000, 0)",
+                           {{"ID", broken}, {"YUVA", slot}});
+    tr().commit();
+
+    fb::Database next = attach();  // merges at connect
+    Transaction t(next);
+    EXPECT_EQ(slotRows(t, account), 0);
+    EXPECT_EQ(accountTotals(t, account), totals("7", "0", "B"));
+    EXPECT_EQ(slotRows(t, broken), 1);
+    EXPECT_EQ(rowText(t, "CARI_KART", broken, "TOPLAM_BORC, TOPLAM_ALACAK"), "(null)/0.000000");
+}
+
 TEST_F(SchemaJournalTest, ConnectDoesNotWaitForAnotherAttachmentsOpenWork) {
     const qint64 account = addAccount(tr());
     tr().commit();

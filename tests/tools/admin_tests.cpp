@@ -113,6 +113,41 @@ TEST(Admin, InitLaysOutACompleteDemoInstallation) {
         << again.err.toStdString();
 }
 
+TEST(Admin, CheckGoesOnPastAQueryThatDamageBreaks) {
+    testsupport::TempDir tmp;
+    const QString path = tmp.file(QStringLiteral("firma.fdb"));
+    testsupport::createFromScript(path, QStringLiteral("company.sql"));
+    {
+        fb::Database db = fb::Database::attach(testsupport::embedded(path));
+        fb::Transaction ddl(db);
+        fb::Statement::run(ddl, QStringLiteral("ALTER TRIGGER T_STOK_HAREKET_BIU INACTIVE"));
+        ddl.commit();
+    }
+    {
+        // A stock movement whose amount cannot be recomputed (the check's stock movement query
+        // fails on it), and a shipment of a missing sale that a later query reports.
+        fb::Database db = fb::Database::attach(testsupport::embedded(path));
+        fb::Transaction tr(db);
+        fb::Statement::run(
+            tr, QStringLiteral("INSERT INTO STOK_HAREKET (ID, TARIH, YIL, AY, GIRIS_CIKIS, MIKTAR, "
+                               "BIRIM_FIYAT, TUTAR, GIRIS_MIKTARI, CIKIS_MIKTARI, EDIT_RECORD) "
+                               "VALUES (1, '2024-01-01', 2024, 1, 'G', 100000000, 1000000, 0, "
+                               "100000000, 0, 0)"));
+        fb::Statement::run(tr, QStringLiteral("INSERT INTO SEVKIYAT (ID, SATIS_ID) VALUES (1, 7)"));
+        tr.commit();
+    }
+    const AdminRun r = admin({QStringLiteral("check"), QStringLiteral("--db"), path});
+    EXPECT_EQ(r.status, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("sorgu çalışmadı")) &&
+                r.out.contains(QStringLiteral("Tutar çok büyük")))
+        << r.out.toStdString();
+    EXPECT_TRUE(
+        r.out.contains(QStringLiteral("SEVKIYAT 1 SATIS_ID: beklenen var olan satış, "
+                                      "bulunan 7")))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral(": 2 fark"))) << r.out.toStdString();
+}
+
 TEST(Admin, CompaniesAndUsersAreAdded) {
     testsupport::TempDir tmp;
     const QString dir = tmp.file(QStringLiteral("k"));
