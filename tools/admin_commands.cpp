@@ -377,7 +377,7 @@ int cmdDbPassword(const QStringList& raw, QTextStream& out) {
     data::CredentialStore store;
     if (store.write(data::databasePasswordKey(inst.databaseFolder()), password) !=
         data::CredentialStore::Result::Ok)
-        fail(QStringLiteral("Parola deposuna yazılamadı: %1").arg(store.lastError()));
+        fail(QStringLiteral("Parola deposuna yazılamadı: %1 (%2)").arg(store.lastError(), store.lastDetail()));
     out << QStringLiteral("Veri tabanı parolası kaydedildi: %1\n").arg(inst.databaseFolder());
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "core/dialogs.h"
 #include "data/password.h"
+#include "fb/statement.h"
 #include "ui/property_list.h"
 #include "ui/property_list_editors.h"
 
@@ -18,6 +19,31 @@ const QString kStoredPassword = QStringLiteral("SIFRE");
 const QString kAdministrator = QStringLiteral("YONETICI");
 // The password row is bound to no column, so the stored hash never reaches it.
 const QString kTypedPassword = QStringLiteral("YENI_SIFRE");
+const QString kTrue = QStringLiteral("True");
+
+const QString kLastAdministratorDeleted =
+    QStringLiteral("Son yönetici silinemez. Önce başka bir kullanıcıya yönetici yetkisi veriniz.");
+const QString kLastAdministratorRight = QStringLiteral(
+    "Son yöneticinin yönetici yetkisi kaldırılamaz. Önce başka bir kullanıcıya yönetici "
+    "yetkisi veriniz.");
+
+// Whether the user with this key is the only one whose stored YONETICI is "True", as the
+// registry transaction sees the users (its own deletions included). Letter case counts, as
+// in the administrator check, so the comparison is made here and not by the collation.
+bool isLastAdministrator(data::RegistryData& registry, const fb::Value& id) {
+    bool isAdministrator = false;
+    int others = 0;
+    fb::Statement st(registry.transaction(), QStringLiteral("SELECT ID, YONETICI FROM KULLANICI"));
+    st.execute();
+    while (st.next()) {
+        if (st.value(1).toString() != kTrue) continue;
+        if (st.value(0) == id)
+            isAdministrator = true;
+        else
+            ++others;
+    }
+    return isAdministrator && others == 0;
+}
 
 QList<PropertyRow> definitionRows() {
     return {
@@ -80,6 +106,16 @@ void Frm_Kullanici::kullaniciSil() {
         inform(QStringLiteral("Silinecek kullanıcı kaydı bulunamadı !"));
         return;
     }
+    // Somebody must be left who can open this window and the other guarded ones.
+    try {
+        if (isLastAdministrator(registry(), listedRows()->value(QStringLiteral("ID")))) {
+            warn(kLastAdministratorDeleted);
+            return;
+        }
+    } catch (const fb::DbError& e) {
+        showError(e.text());
+        return;
+    }
     if (!Dialogs::current().ask(QStringLiteral("Bilgi"),
                                 QStringLiteral("Kullanıcı kaydını silmek istiyor musunuz ?"),
                                 Dialogs::Icon::Warning))
@@ -100,6 +136,18 @@ bool Frm_Kullanici::isReadyToSave() {
         warn(QStringLiteral("Şifre boş bırakılamaz"));
         rowsEditor()->focusRow(kTypedPassword);
         return false;
+    }
+    if (all->value(kAdministrator).toString() != kTrue) {
+        try {
+            if (isLastAdministrator(registry(), all->value(QStringLiteral("ID")))) {
+                warn(kLastAdministratorRight);
+                rowsEditor()->focusRow(kAdministrator);
+                return false;
+            }
+        } catch (const fb::DbError& e) {
+            showError(e.text());
+            return false;
+        }
     }
     return true;
 }

@@ -14,7 +14,9 @@ namespace admin {
 // stored password, and a new user cannot be saved without one. The typed text is forgotten as
 // soon as the edit ends, saved or not.
 //
-// Deleting a user is written at once and committed with the next save of the registry.
+// Deleting a user is written at once and committed with the next save of the registry. The
+// last administrator (the only user whose YONETICI is "True") can neither be deleted nor lose
+// the right, so that somebody is always left who can open the guarded windows.
 // Escape and closing the window go the way of "Kapat": a user being edited is saved ("Evet",
 // exactly as "Kaydet" saves) or dropped first, and the window stays open while the registry
 // holds no user at all, so that somebody can still log in.

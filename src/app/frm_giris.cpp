@@ -1,5 +1,6 @@
 #include "app/frm_giris.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -8,8 +9,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "app/maker.h"
 #include "core/dialogs.h"
@@ -30,6 +33,36 @@ QLabel* link(const QString& text, QWidget* parent) {
 
 }  // namespace
 
+// The credential store answers through an event loop of its own, which would hand the window
+// clicks and keys while the login waits for it: a second "&Tamam" would run the login again
+// inside the first. The window's contents take no input until the wait is over; the window
+// itself stays enabled, so that the message boxes it opens meanwhile can be answered.
+class Frm_Giris::Busy {
+  public:
+    explicit Busy(Frm_Giris& w) : m_w(w), m_focus(QApplication::focusWidget()) {
+        m_w.m_busy = true;
+        for (QWidget* child : m_w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child->isWindow() || !child->isEnabled()) continue;
+            child->setEnabled(false);
+            m_disabled.append(child);
+        }
+    }
+    ~Busy() {
+        for (const QPointer<QWidget>& child : m_disabled)
+            if (child) child->setEnabled(true);
+        m_w.m_busy = false;
+        // Disabling took the focus away; where the login goes on decides after this.
+        if (m_focus && m_w.isAncestorOf(m_focus)) m_focus->setFocus();
+    }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+  private:
+    Frm_Giris& m_w;
+    QPointer<QWidget> m_focus;
+    QList<QPointer<QWidget>> m_disabled;
+};
+
 Frm_Giris::Frm_Giris(data::RegistryData& registry, data::CompanyData& company,
                      data::CredentialStore& store, std::function<void()> showMainWindow,
                      QWidget* parent)
@@ -47,6 +80,10 @@ Frm_Giris::Frm_Giris(data::RegistryData& registry, data::CompanyData& company,
     m_company->setObjectName(QStringLiteral("firmaKodu"));
     m_company->setEditable(true);
     m_company->setInsertPolicy(QComboBox::NoInsert);
+    // A company is found by its exact code. Qt's completer would finish a prefix ("A" becoming
+    // "AB") and put a listed code of other letter case in place of what was typed when the
+    // field is left; without it the combo also matches its list case-sensitively.
+    m_company->setCompleter(nullptr);
     m_user = new QLineEdit(group);
     m_user->setObjectName(QStringLiteral("kullaniciAdi"));
     m_password = new QLineEdit(group);
@@ -126,6 +163,7 @@ void Frm_Giris::showEvent(QShowEvent* e) {
 
 void Frm_Giris::prepare() {
     using namespace core::settingsfiles;
+    std::optional<Busy> busy(std::in_place, *this);
     m_databaseFolder = core::databaseFolder();
     try {
         m_registry.connectTo(data::connectParams(core::registryPath(m_databaseFolder),
@@ -141,6 +179,7 @@ void Frm_Giris::prepare() {
     }
     const data::RememberedLogin r =
         data::readRememberedLogin(core::ProgramFolder::settingsFile(kAcilis), m_store);
+    busy.reset();
     m_remember->setChecked(r.remember);
     m_company->setEditText(r.company);
     m_user->setText(r.user);
@@ -154,6 +193,7 @@ void Frm_Giris::prepare() {
 
 void Frm_Giris::tamam() {
     using namespace core::settingsfiles;
+    if (m_busy) return;
     if (!m_registry.isConnected()) {
         core::Dialogs::current().message(
             QStringLiteral("Hata"),
@@ -171,7 +211,10 @@ void Frm_Giris::tamam() {
                            m_showMainWindow};
     const data::LoginForm form{m_company->currentText(), m_user->text(), m_password->text(),
                                m_remember->isChecked()};
-    switch (data::login(ctx, form)) {
+    std::optional<Busy> busy(std::in_place, *this);
+    const data::LoginResult result = data::login(ctx, form);
+    busy.reset();
+    switch (result) {
         case data::LoginResult::WrongUser:
             m_user->setFocus();
             break;
@@ -185,6 +228,12 @@ void Frm_Giris::tamam() {
         case data::LoginResult::Failed:
             break;
     }
+}
+
+void Frm_Giris::reject() {
+    // Neither "İ&ptal" nor the window manager ends the program in the middle of a login.
+    if (m_busy) return;
+    QDialog::reject();
 }
 
 bool Frm_Giris::eventFilter(QObject* watched, QEvent* e) {

@@ -30,14 +30,21 @@ class Frm_Giris : public QDialog {
     QCheckBox* rememberBox() const { return m_remember; }
     QPushButton* okButton() const { return m_ok; }
 
-    // Pressing "&Tamam".
+    // Pressing "&Tamam". Does nothing while a login is under way.
     void tamam();
+    // True while the window waits for the registry, the company database or the credential
+    // store; it takes no input then.
+    bool isBusy() const { return m_busy; }
+
+  public Q_SLOTS:
+    void reject() override;
 
   protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
+    class Busy;
     void prepare();
 
     data::RegistryData& m_registry;
@@ -46,6 +53,7 @@ class Frm_Giris : public QDialog {
     std::function<void()> m_showMainWindow;
     QString m_databaseFolder;
     bool m_prepared = false;
+    bool m_busy = false;
 
     QComboBox* m_company;
     QLineEdit* m_user;

@@ -368,6 +368,7 @@ void FRMANAFORM::exitAction() {
 
 void FRMANAFORM::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
+    fitFrameToWorkArea();
     if (m_shownOnce) return;
     const QString start =
         core::IniFile::read(core::ProgramFolder::settingsFile(core::settingsfiles::kOzelAlanlar),
@@ -406,16 +407,31 @@ void FRMANAFORM::closeEvent(QCloseEvent* e) {
 void FRMANAFORM::placeOverWorkArea() {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
-    const QRect area = screen->availableGeometry();
-    setGeometry(area.x(), area.y(), area.width() + 1, area.height() + 1);
-    m_fixedPosition = pos();
+    m_workArea = screen->availableGeometry();
+    // move() places a window's frame, title bar included, where setGeometry() would put the
+    // client area and leave the title bar above the screen.
+    m_fixedPosition = m_workArea.topLeft();
+    move(m_fixedPosition);
+    fitFrameToWorkArea();
     m_positionFixed = true;
+}
+
+void FRMANAFORM::fitFrameToWorkArea() {
+    if (m_workArea.isNull()) return;
+    // The frame, not the client area, is the work area's size plus one. Its thickness is known
+    // only once the window manager has framed the window (none before, none offscreen): the
+    // client size is made again when it shows.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize client = m_workArea.size() + QSize(1, 1) - frame;
+    if (client != size() || minimumSize() != maximumSize()) setFixedSize(client);
 }
 
 void FRMANAFORM::moveEvent(QMoveEvent* e) {
     QMainWindow::moveEvent(e);
-    // The window stays where it was placed; only its size may change.
-    if (m_positionFixed && isVisible() && pos() != m_fixedPosition) move(m_fixedPosition);
+    if (!m_positionFixed || !isVisible()) return;
+    fitFrameToWorkArea();
+    // The window stays where it was placed.
+    if (frameGeometry().topLeft() != m_fixedPosition) move(m_fixedPosition);
 }
 
 void FRMANAFORM::switchCapsLockOn() {

@@ -63,6 +63,7 @@ class FRMANAFORM : public QMainWindow {
     QWidget* buildHome();
     void buildTree();
     void placeOverWorkArea();
+    void fitFrameToWorkArea();
     void switchCapsLockOn();
     void showProgramFolder();
 
@@ -77,6 +78,7 @@ class FRMANAFORM : public QMainWindow {
     std::map<int, std::function<void(QWidget*)>> m_adminWindows;
     std::function<void()> m_barcode;
     bool m_shownOnce = false;
+    QRect m_workArea;
     QPoint m_fixedPosition;
     bool m_positionFixed = false;
 };

@@ -6,14 +6,15 @@
 #include "app/application.h"
 #include "app/guarded_application.h"
 #include "app/program_end.h"
-#include "app/maker.h"
 #include "ui/message_dialogs.h"
 
 int main(int argc, char** argv) {
     app::GuardedApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zarvo Stok"));
     QApplication::setOrganizationName(QStringLiteral("Zarvo"));
-    QApplication::setApplicationDisplayName(app::kApplicationTitle);
+    // No application display name: on X11 Qt appends it to every window title and message box
+    // caption, and each window's caption is exactly its own. The task bar shows the windows'
+    // titles.
 
     // Qt's own texts (Yes/No, file and print dialogs) in Turkish.
     QTranslator qtTexts;

@@ -18,7 +18,6 @@ struct Maker {
 const Maker& maker();
 
 inline const QString kVersion = QStringLiteral("2.0.1");
-inline const QString kApplicationTitle = QStringLiteral("Zarvo Stok 2.0.1");
 
 // Opens the maker's web address in the default browser.
 void openMakerWeb();

@@ -7,7 +7,24 @@
 namespace data {
 namespace {
 
-CredentialStore::Result runJob(QKeychain::Job& job, QString* lastError) {
+// What the user is told; the store's own words (often a D-Bus error in English) follow as
+// the detail.
+QString turkishText(QKeychain::Error error) {
+    switch (error) {
+        case QKeychain::NoBackendAvailable:
+        case QKeychain::NotImplemented:
+            return QStringLiteral("Bu masaüstünde parola deposu bulunamadı.");
+        case QKeychain::AccessDeniedByUser:
+        case QKeychain::AccessDenied:
+            return QStringLiteral("Parola deposuna erişim izni verilmedi.");
+        case QKeychain::CouldNotDeleteEntry:
+            return QStringLiteral("Parola deposundaki kayıt silinemedi.");
+        default:
+            return QStringLiteral("Parola deposu isteği yerine getiremedi.");
+    }
+}
+
+CredentialStore::Result runJob(QKeychain::Job& job, QString* lastError, QString* detail) {
     job.setAutoDelete(false);
     QEventLoop loop;
     QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
@@ -19,7 +36,8 @@ CredentialStore::Result runJob(QKeychain::Job& job, QString* lastError) {
         case QKeychain::EntryNotFound:
             return CredentialStore::Result::NotFound;
         default:
-            *lastError = job.errorString();
+            *lastError = turkishText(job.error());
+            *detail = job.errorString();
             return CredentialStore::Result::Unavailable;
     }
 }
@@ -32,7 +50,7 @@ CredentialStore::Result CredentialStore::read(const QString& key, QString* secre
     QKeychain::ReadPasswordJob job(m_service);
     job.setInsecureFallback(false);
     job.setKey(key);
-    const Result r = runJob(job, &m_lastError);
+    const Result r = runJob(job, &m_lastError, &m_lastDetail);
     if (r == Result::Ok && secret) *secret = job.textData();
     return r;
 }
@@ -42,14 +60,14 @@ CredentialStore::Result CredentialStore::write(const QString& key, const QString
     job.setInsecureFallback(false);
     job.setKey(key);
     job.setTextData(secret);
-    return runJob(job, &m_lastError);
+    return runJob(job, &m_lastError, &m_lastDetail);
 }
 
 CredentialStore::Result CredentialStore::remove(const QString& key) const {
     QKeychain::DeletePasswordJob job(m_service);
     job.setInsecureFallback(false);
     job.setKey(key);
-    const Result r = runJob(job, &m_lastError);
+    const Result r = runJob(job, &m_lastError, &m_lastDetail);
     return r == Result::NotFound ? Result::Ok : r;
 }
 

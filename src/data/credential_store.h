@@ -17,12 +17,15 @@ class CredentialStore {
     Result read(const QString& key, QString* secret) const;
     Result write(const QString& key, const QString& secret) const;
     Result remove(const QString& key) const;
-    // The store's own words for the last failure, for a message to the user.
+    // The last failure in Turkish, for a message to the user, and the store's own words for
+    // it (a D-Bus error text, in English as a rule), to follow as the detail.
     QString lastError() const { return m_lastError; }
+    QString lastDetail() const { return m_lastDetail; }
 
   private:
     QString m_service;
     mutable QString m_lastError;
+    mutable QString m_lastDetail;
 };
 
 }  // namespace data

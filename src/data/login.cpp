@@ -30,10 +30,9 @@ void tellStoreUnavailable(const CredentialStore& store) {
     static bool told = false;
     if (told) return;
     told = true;
-    core::Dialogs::current().message(
-        QStringLiteral("Bilgi"),
-        QStringLiteral("Parola deposuna ulaşılamadı; parolanız hatırlanmayacak.\n%1").arg(store.lastError()),
-        core::Dialogs::Icon::Information);
+    QString text = QStringLiteral("Parolanız hatırlanmayacak: %1").arg(store.lastError());
+    if (!store.lastDetail().isEmpty()) text += QStringLiteral("\n\nAyrıntı: ") + store.lastDetail();
+    core::Dialogs::current().message(QStringLiteral("Bilgi"), text, core::Dialogs::Icon::Information);
 }
 
 // Opens the company database; on a server, where the extension's letter case cannot be looked

@@ -135,10 +135,15 @@ fb::Value RegistryData::user(const QString& column) const {
 
 bool RegistryData::isAdministrator() const {
     if (!m_loggedIn || !m_kullanicilar || m_kullanicilar->currentRow() < 0) return false;
-    // Read afresh, so a change saved by the users window takes effect at the next check.
-    const fb::Value flag =
-        fb::Statement::scalar(*m_tr, QStringLiteral("SELECT YONETICI FROM KULLANICI WHERE ID = :ID"),
-                              {{QStringLiteral("ID"), m_kullanicilar->value(QStringLiteral("ID"))}});
+    // Read afresh, so a change saved by the users window takes effect at the next check. A
+    // logged-in user whose row is gone (deleted in the users window, not yet committed, or by
+    // another desk) keeps the login and the right it was last read with: otherwise deleting
+    // one's own row would lock the deleting administrator out of the window that can still
+    // take the deletion back.
+    fb::Value flag = fb::Statement::scalar(
+        *m_tr, QStringLiteral("SELECT COALESCE(YONETICI, '') FROM KULLANICI WHERE ID = :ID"),
+        {{QStringLiteral("ID"), m_kullanicilar->value(QStringLiteral("ID"))}});
+    if (fb::isNull(flag)) flag = m_kullanicilar->value(QStringLiteral("YONETICI"));
     return flag.toString() == QLatin1String("True");
 }
 

@@ -39,7 +39,8 @@ public:
     bool isLoggedIn() const { return m_loggedIn; }
     void setLoggedIn(bool on) { m_loggedIn = on; }
 
-    // The administrator check: the logged-in user's YONETICI read afresh, "True" exactly.
+    // The administrator check: the logged-in user's YONETICI read afresh, "True" exactly; a
+    // logged-in user whose row is gone keeps the right it was last read with.
     bool isAdministrator() const;
     // Shows "Giriş Yetkiniz Yok !" (caption "Uyarı", warning icon) when the user is no
     // administrator; the guarded action runs only when this returns true.

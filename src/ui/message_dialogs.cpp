@@ -22,20 +22,16 @@ QMessageBox::Icon toQt(core::Dialogs::Icon icon) {
     return QMessageBox::NoIcon;
 }
 
-QString captionOrName(const QString& caption) {
-    return caption.isEmpty() ? QApplication::applicationDisplayName() : caption;
-}
-
 }  // namespace
 
 void MessageDialogs::message(const QString& caption, const QString& text, Icon icon) {
-    QMessageBox box(toQt(icon), captionOrName(caption), text, QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(toQt(icon), caption, text, QMessageBox::Ok, QApplication::activeWindow());
     box.setObjectName(QStringLiteral("mesaj"));
     box.exec();
 }
 
 bool MessageDialogs::ask(const QString& caption, const QString& text, Icon icon) {
-    QMessageBox box(toQt(icon), captionOrName(caption), text, QMessageBox::Yes | QMessageBox::No,
+    QMessageBox box(toQt(icon), caption, text, QMessageBox::Yes | QMessageBox::No,
                     QApplication::activeWindow());
     box.setObjectName(QStringLiteral("soru"));
     box.setDefaultButton(QMessageBox::Yes);

@@ -176,6 +176,8 @@ TEST_F(KullaniciTest, DeletingAsksAndIsCommittedWithTheNextSave) {
 }
 
 TEST_F(KullaniciTest, TheWindowDoesNotCloseWhileTheRegistryHoldsNoUser) {
+    // With no administrator at all, no user is the last one and every user can be deleted.
+    m_inst.registrySql(QStringLiteral("UPDATE KULLANICI SET YONETICI = 'False'"));
     Frm_Kullanici& w = open();
     for (int i = 0; i < 2; ++i) {
         m_dialogs.answer(true);
@@ -225,6 +227,8 @@ TEST_F(KullaniciTest, AFirstUserDroppedOnClosingKeepsTheWindowOpen) {
 }
 
 TEST_F(KullaniciTest, ClearingTheLoggedInUsersAdministratorFlagTakesEffectAtOnce) {
+    m_inst.addUser(QStringLiteral("mudur"), data::hashPassword(QStringLiteral("m")),
+                   QStringLiteral("True"));  // patron is not the last administrator
     open();
     select(QStringLiteral("patron"));
     click("kullaniciDegistir");
@@ -239,23 +243,94 @@ TEST_F(KullaniciTest, ClearingTheLoggedInUsersAdministratorFlagTakesEffectAtOnce
     EXPECT_EQ(m_dialogs.texts(), QStringList{QStringLiteral("Giriş Yetkiniz Yok !")});
 }
 
-// The login's user list is re-read after a save; a deleted logged-in user must not hand the
-// login over to the next user in the list, who may be an administrator.
-TEST_F(KullaniciTest, DeletingTheLoggedInUserLeavesTheLoginWithoutRights) {
+// Deleting one's own row is allowed and the login goes on with its right, so the deleting
+// administrator can still open this window and take the deletion back; nor is the login
+// handed over to the next user in the re-read list.
+TEST_F(KullaniciTest, DeletingTheLoggedInUserKeepsTheLoginAndCanBeTakenBack) {
     m_inst.addUser(QStringLiteral("mudur"), data::hashPassword(QStringLiteral("m")),
                    QStringLiteral("True"));
     open();
     select(QStringLiteral("patron"));
     m_dialogs.answer(true);
     click("kullaniciSil");
+    ASSERT_EQ(list()->rowCount(), 2);
+    m_dialogs.clear();
+    EXPECT_TRUE(m_registry.checkAdministrator());
+    EXPECT_TRUE(m_dialogs.shown().isEmpty()) << m_dialogs.texts().join(u'\n').toStdString();
+
+    // Reopened, the window takes the deletion back with "Vazgeç" of an edit.
+    open();
+    ASSERT_EQ(list()->rowCount(), 2);
+    click("kullaniciEkle");
+    click("vazgec");
+    EXPECT_EQ(list()->rowCount(), 3);
+
+    // Committed, the deletion leaves the login as it was.
+    select(QStringLiteral("patron"));
+    m_dialogs.answer(true);
+    click("kullaniciSil");
     select(QStringLiteral("kasiyer"));
     click("kullaniciDegistir");
     click("kaydet");
-
     EXPECT_EQ(committedUsers(), 2);
     EXPECT_EQ(m_registry.user(QStringLiteral("KULLANICI_ADI")).toString(),
               QStringLiteral("patron"));
-    EXPECT_FALSE(m_registry.isAdministrator());
+    EXPECT_TRUE(m_registry.isAdministrator());
+}
+
+TEST_F(KullaniciTest, TheLastAdministratorCanNeitherBeDeletedNorLoseTheRight) {
+    const QString deleted = QStringLiteral(
+        "Son yönetici silinemez. Önce başka bir kullanıcıya yönetici yetkisi veriniz.");
+    const QString right = QStringLiteral(
+        "Son yöneticinin yönetici yetkisi kaldırılamaz. Önce başka bir kullanıcıya yönetici "
+        "yetkisi veriniz.");
+    m_inst.addUser(QStringLiteral("mudur"), data::hashPassword(QStringLiteral("m")),
+                   QStringLiteral("True"));
+    // A flag of other letter case is no right, so it does not make patron one of two.
+    m_inst.addUser(QStringLiteral("eski"), data::hashPassword(QStringLiteral("e")),
+                   QStringLiteral("TRUE"));
+    Frm_Kullanici& w = open();
+    // Another administrator may go; deleted, though not yet committed, it no longer counts.
+    select(QStringLiteral("mudur"));
+    m_dialogs.answer(true);
+    click("kullaniciSil");
+    ASSERT_EQ(list()->rowCount(), 3);
+
+    m_dialogs.clear();
+    select(QStringLiteral("patron"));
+    click("kullaniciSil");  // refused before any question
+    ASSERT_EQ(m_dialogs.shown().size(), 1);
+    EXPECT_EQ(m_dialogs.shown()[0].text, deleted);
+    EXPECT_EQ(m_dialogs.shown()[0].caption, QStringLiteral("Uyarı"));
+    EXPECT_EQ(m_dialogs.shown()[0].icon, core::Dialogs::Icon::Warning);
+    EXPECT_EQ(list()->rowCount(), 3);
+
+    m_dialogs.clear();
+    select(QStringLiteral("patron"));
+    click("kullaniciDegistir");
+    administratorBox()->click();
+    click("kaydet");
+    EXPECT_EQ(m_dialogs.texts(), QStringList{right});
+    EXPECT_EQ(w.mode(), Frm_Kullanici::Changing);
+    // "Kapat" saving the edit is refused alike, and the window stays.
+    m_dialogs.answer(true);
+    click("kapat");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.mode(), Frm_Kullanici::Changing);
+    click("vazgec");
+    EXPECT_EQ(committedOf(QStringLiteral("patron"), QStringLiteral("YONETICI")).toString(),
+              QStringLiteral("True"));
+    EXPECT_EQ(list()->rowCount(), 4);  // "Vazgeç" took mudur's deletion back too
+
+    // With mudur back, patron may lose the right.
+    select(QStringLiteral("patron"));
+    click("kullaniciDegistir");
+    administratorBox()->click();
+    m_dialogs.clear();
+    click("kaydet");
+    EXPECT_TRUE(m_dialogs.shown().isEmpty()) << m_dialogs.texts().join(u'\n').toStdString();
+    EXPECT_EQ(committedOf(QStringLiteral("patron"), QStringLiteral("YONETICI")).toString(),
+              QStringLiteral("False"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "app/frm_giris.h"
 #include "core/inifile.h"
+#include "core/qt_printers.h"
 #include "data/password.h"
 #include "support/recording_dialogs.h"
 #include "support/temp_installation.h"
@@ -99,6 +100,46 @@ TEST_F(FrmGirisTest, RememberedLoginTicksTheBoxAndFocusesOk) {
     EXPECT_EQ(w->userField()->text(), QStringLiteral("YONETICI"));
     EXPECT_NE(w->passwordField()->text(), QStringLiteral("eski-biçim"));  // never read from the file
     EXPECT_EQ(QApplication::focusWidget(), w->okButton());
+}
+
+// Codes that differ in length or only in letter case: the typed code is looked up exactly and
+// never completed or changed to a listed one.
+TEST_F(FrmGirisTest, TheTypedCompanyCodeIsTakenExactlyAsTyped) {
+    const QString folder = QStringLiteral("2024_10_00_00");  // DEMO's database serves them all
+    for (const char* code : {"AB", "A", "abc", "ABC"})
+        m_inst.registrySql(QStringLiteral("INSERT INTO FIRMA_TANIM (ID, FIRMA_KODU, DATA_YOL) "
+                                          "VALUES (GEN_ID(GEN_FIRMA_TANIM_ID, 1), '%1', '%2')")
+                               .arg(QLatin1String(code), folder));
+    const struct {
+        const char* typed;
+        const char* opened;  // empty: nothing happens
+    } cases[] = {{"A", "A"}, {"ABC", "ABC"}, {"abc", "abc"}, {"Ab", ""}, {"aBC", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = QString::fromLatin1(c.typed);
+        m_mainWindows = 0;
+        m_company.disconnect();
+        auto w = window();
+        QWidget* company = w->companyField();
+        ASSERT_TRUE(w->companyField()->currentText().isEmpty());
+        company->setFocus();
+        QTest::keyClicks(company, typed);
+        QTest::keyClick(company, Qt::Key_Return);
+        EXPECT_EQ(w->companyField()->currentText(), typed);  // leaving the field changes nothing
+        QTest::keyClicks(w->userField(), QStringLiteral("YONETICI"));
+        QTest::keyClick(w->userField(), Qt::Key_Return);
+        QTest::keyClicks(w->passwordField(), QStringLiteral("gizli"));
+        QTest::keyClick(w->passwordField(), Qt::Key_Return);
+        EXPECT_TRUE(m_dialogs.shown().isEmpty()) << m_dialogs.texts().join(u'\n').toStdString();
+        if (*c.opened) {
+            EXPECT_EQ(m_mainWindows, 1);
+            EXPECT_EQ(m_registry.company(QStringLiteral("FIRMA_KODU")).toString(), QLatin1String(c.opened));
+        } else {
+            EXPECT_EQ(m_mainWindows, 0);
+            EXPECT_NE(w->result(), QDialog::Accepted);
+            EXPECT_EQ(w->companyField()->currentText(), typed);
+        }
+    }
 }
 
 TEST_F(FrmGirisTest, AMissingRegistryIsShownAndNoLoginSucceeds) {

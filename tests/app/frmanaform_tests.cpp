@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QScreen>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -62,6 +63,27 @@ TEST_F(MainWindowTest, StartsOnTheHomePageWithCariHesaplarSelected) {
     ASSERT_NE(w.tree()->currentItem(), nullptr);
     EXPECT_EQ(w.tree()->currentItem()->text(0), QStringLiteral("Cari Hesaplar"));
     EXPECT_TRUE(node(QStringLiteral("Programdan Çıkış"))->parent()->isExpanded());
+}
+
+// The frame, title bar included, covers the work area (plus one) from its corner; its size is
+// fixed and the window stays where it was placed. Offscreen there is no frame to measure; under
+// a window manager (-platform xcb) the same test measures the real one.
+TEST_F(MainWindowTest, TheFrameCoversTheWorkAreaAndNeitherMovesNorResizes) {
+    FRMANAFORM& w = open(QStringLiteral("patron"));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect placed(area.topLeft(), area.size() + QSize(1, 1));
+    EXPECT_EQ(w.frameGeometry(), placed);
+    EXPECT_EQ(w.minimumSize(), w.maximumSize());
+    const Qt::WindowFlags flags = w.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+
+    w.move(area.topLeft() + QPoint(40, 30));
+    QTest::qWait(50);
+    w.resize(area.width() / 2, area.height() / 2);
+    QTest::qWait(50);
+    EXPECT_EQ(w.frameGeometry(), placed);
 }
 
 TEST_F(MainWindowTest, StartPageSettingTrueOpensTheAccountsPage) {
