@@ -161,6 +161,25 @@ TEST(TimeEditReading, MinutesAndSecondsLeftBlankAreZero) {
             << impossible;
 }
 
+TEST(TimeEditTest, ImpossibleTimeIsToldAndKeptToBeMended) {
+    testsupport::RecordingDialogs dialogs;
+    ui::TimeEdit edit;
+    editortest::showActive(edit);
+    edit.setTime(QTime(9, 30));
+    QSignalSpy edited(&edit, &ui::TimeEdit::valueEdited);
+    edit.selectAll();
+    QTest::keyClicks(&edit, QStringLiteral("2500"));
+    EXPECT_FALSE(edit.commit());
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("25:00")));
+    EXPECT_EQ(edit.time(), QTime(9, 30));
+    EXPECT_EQ(edit.text(), QStringLiteral("25:00"));
+    QTest::keyClick(&edit, Qt::Key_Escape);
+    EXPECT_EQ(edit.text(), QStringLiteral("09:30"));
+    EXPECT_TRUE(edit.commit());
+    EXPECT_EQ(edited.count(), 0);
+}
+
 TEST(TimeEditTest, HiddenSecondsSurviveUntilTheTimeIsTyped) {
     ui::TimeEdit edit;
     editortest::showActive(edit);
