@@ -92,6 +92,39 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
     return ui::commandButton(text, name, parent);
 }
 
+// A cell the card's column cannot hold: the import stops before the database sees it, with a
+// message that names the cell, and everything written so far is undone.
+struct CellDoesNotFit {
+    QString text;
+};
+
+// "Ünvanı" for "Ünvanı Kolon No :".
+QString fieldName(const QString& column) {
+    for (const FieldDef& def : kFieldDefs) {
+        if (column != QLatin1String(def.column)) continue;
+        QString caption = QString::fromUtf8(def.caption);
+        caption.remove(QStringLiteral(" Kolon No :"));
+        return caption;
+    }
+    return column;
+}
+
+void requireFits(const QString& text, int sheetRow, int sheetColumn, const QString& column,
+                 const fb::ColumnCapacity& capacity) {
+    if (capacity.characters <= 0 || text.size() <= capacity.characters) return;
+    // Characters as a person counts them: a letter outside the basic plane is one.
+    const qsizetype length = text.toUcs4().size();
+    if (length <= capacity.characters) return;
+    throw CellDoesNotFit{
+        QStringLiteral("%1. satırın %2. kolonundaki %3 %4 karakter; bu alana en çok %5 karakter "
+                       "yazılabilir. Aktarım yapılmadı.")
+            .arg(sheetRow)
+            .arg(sheetColumn)
+            .arg(QStringLiteral("\"%1\" değeri").arg(fieldName(column)))
+            .arg(length)
+            .arg(capacity.characters)};
+}
+
 void warn(const QString& text, const QString& caption) {
     core::Dialogs::current().message(caption, text, core::Dialogs::Icon::Warning);
 }
@@ -286,6 +319,8 @@ Frm_Cari_Excel::Outcome Frm_Cari_Excel::readAndWrite(const QString& path, QStrin
         return Outcome::Imported;
     } catch (const sheet::SheetError& e) {
         error = e.text();
+    } catch (const CellDoesNotFit& e) {
+        error = e.text;
     } catch (const fb::DbError& e) {
         error = e.text();
     } catch (const std::exception& e) {
@@ -344,12 +379,18 @@ void Frm_Cari_Excel::writeCard(const sheet::Workbook& book, int row,
                                const std::vector<Mapping>& fields, const QVariant& group) {
     const QString title = book.cellText(row, columnNumber(kTitle)->value());
     if (title.isEmpty()) return;
+    QStringList texts;
+    for (const Mapping& field : fields) {
+        texts << book.cellText(row, field.sheetColumn);
+        requireFits(texts.last(), row, field.sheetColumn, field.column,
+                    m_cards.columnCapacity(field.column));
+    }
     m_cards.append();
     m_cards.setValue(kGroup, group);
-    for (const Mapping& field : fields) {
+    for (size_t i = 0; i < fields.size(); ++i) {
         // An empty cell leaves the field empty (null), as the card window stores it.
-        const QString text = book.cellText(row, field.sheetColumn);
-        m_cards.setValue(field.column, text.isEmpty() ? QVariant() : QVariant(text));
+        const QString& text = texts[qsizetype(i)];
+        m_cards.setValue(fields[i].column, text.isEmpty() ? QVariant() : QVariant(text));
     }
     m_cards.post();
 }

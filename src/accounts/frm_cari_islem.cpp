@@ -172,6 +172,8 @@ void Frm_Cari_Islem::buildLayout() {
     // Tab passes the notes by; a click reaches them, and Enter there starts a new line.
     m_notes->setFocusPolicy(Qt::ClickFocus);
     m_notes->setTabChangesFocus(true);
+    // Enter and Tab walk the fields of the three lists as one, in the order they read.
+    ui::PropertyList::chainFocus({m_info, m_detail, m_bank});
     rightLayout->addWidget(m_bank);
     rightLayout->addWidget(notesCaption);
     rightLayout->addWidget(m_notes, 1);
@@ -329,8 +331,10 @@ void Frm_Cari_Islem::writeThrough() {
     m_movements.post();
 }
 
-void Frm_Cari_Islem::commitTyping() {
-    for (ui::PropertyList* list : {m_info, m_detail, m_bank}) list->commitCurrent();
+bool Frm_Cari_Islem::commitTyping() {
+    bool all = true;
+    for (ui::PropertyList* list : {m_info, m_detail, m_bank}) all = list->commitCurrent() && all;
+    return all;
 }
 
 void Frm_Cari_Islem::loadValueLists() {
@@ -344,8 +348,8 @@ void Frm_Cari_Islem::saveValueLists() {
 // --- buttons ---
 
 void Frm_Cari_Islem::addMovement() {
+    if (!commitTyping()) return;
     try {
-        commitTyping();
         if (m_mode == FromMovementsPage) {
             // The movement being typed is kept before the next one starts.
             if (m_movements.isEditing()) m_movements.post();
@@ -385,8 +389,9 @@ void Frm_Cari_Islem::deleteMovement() {
 
 void Frm_Cari_Islem::save() {
     if (m_finished) return;
+    // A refused value (an impossible date) is still in its field, to be mended first.
+    if (!commitTyping()) return;
     try {
-        commitTyping();
         if (m_movements.currentRow() >= 0) {
             if (!m_movements.isEditing()) m_movements.edit();
             m_movements.post();

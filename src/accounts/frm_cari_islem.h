@@ -76,7 +76,8 @@ class Frm_Cari_Islem : public QDialog {
     void writeThrough();
     void showAccount();
     void showNotes();
-    void commitTyping();
+    // False when a field refused what was typed (the user has been told).
+    bool commitTyping();
     void loadValueLists();
     void saveValueLists();
 

@@ -71,6 +71,8 @@ Frm_Cari_Kart::Frm_Cari_Kart(data::CompanyData& company, bool newCard, bool page
     m_list = new ui::PropertyList(cardRows(), this);
     m_list->setObjectName(QStringLiteral("kart"));
     m_list->setAccessibleName(windowTitle());
+    // Enter and Tab go round the card's fields; the buttons are reached by F2, F3 and a click.
+    ui::PropertyList::chainFocus({m_list});
 
     QPushButton* add = makeButton(this, QStringLiteral("cariEkle"), QStringLiteral("Cari Ekle"));
     QPushButton* save = makeButton(this, QStringLiteral("kaydet"), QStringLiteral("Kaydet"));

@@ -159,9 +159,11 @@ void RowSet::startRead() {
     s.execute();
     m_columns.clear();
     m_columnIndex.clear();
+    m_capacities.clear();
     for (int i = 0; i < s.columnCount(); ++i) {
         const QString name = s.columnName(i).toUpper();
         m_columns << name;
+        m_capacities.push_back(s.columnCapacity(i));
         if (!m_columnIndex.contains(name)) m_columnIndex.insert(name, i);
     }
     m_rows.clear();
@@ -380,6 +382,12 @@ void RowSet::refreshCurrent() {
 
 int RowSet::columnIndex(const QString& name) const {
     return m_columnIndex.value(name.toUpper(), -1);
+}
+
+fb::ColumnCapacity RowSet::columnCapacity(const QString& name) const {
+    const int column = columnIndex(name);
+    if (!m_open || column < 0 || size_t(column) >= m_capacities.size()) return {};
+    return m_capacities[size_t(column)];
 }
 
 fb::Value RowSet::value(int row, int column) const {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fb/database.h"
+#include "fb/statement.h"
 #include "fb/value.h"
 
 class QTimer;
@@ -116,6 +117,9 @@ public:
     int columnCount() const { return int(m_columns.size()); }
     const QStringList& columns() const { return m_columns; }
     int columnIndex(const QString& name) const;  // -1 when there is none
+    // What the column can hold, as the statement describes it; nothing known (no limit) for
+    // a column the row set lacks or while it is closed.
+    fb::ColumnCapacity columnCapacity(const QString& name) const;
     int rowCount() const { return int(m_rows.size()); }
     bool isEmpty() const { return m_rows.empty(); }
     fb::Value value(int row, int column) const;
@@ -203,6 +207,7 @@ private:
     bool m_open = false;
     QStringList m_columns;
     QHash<QString, int> m_columnIndex;
+    std::vector<fb::ColumnCapacity> m_capacities;  // by column
     // Rows in packed form (see fb/packed_row.h), one buffer each; shared arenas would save a
     // little more memory but complicate updates.
     std::vector<QByteArray> m_rows;

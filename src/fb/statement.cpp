@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include "fb/fb_api.h"
@@ -17,6 +18,7 @@ using detail::Status;
 namespace {
 
 constexpr unsigned kCharsetOctets = 1;
+constexpr unsigned kCharsetUnicodeFss = 3;
 constexpr unsigned kCharsetUtf8 = 4;
 constexpr unsigned kMaxVarcharBytes = 32765;
 
@@ -578,6 +580,51 @@ int Statement::columnIndex(const QString& name) const {
     for (size_t i = 0; i < m_h->columns.size(); ++i)
         if (m_h->columns[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
     return -1;
+}
+
+namespace {
+
+// The largest value of an exact column: its largest unscaled integer at its decimals.
+std::optional<core::Decimal> exactLargest(std::int64_t unscaled, int scale) {
+    const int decimals = -scale;
+    if (decimals < 0 || decimals > core::Decimal::kMaxScale) return std::nullopt;
+    return core::Decimal(unscaled, decimals);
+}
+
+}  // namespace
+
+ColumnCapacity Statement::columnCapacity(int index) const {
+    const Column& c = m_h->columns.at(size_t(index));
+    ColumnCapacity capacity;
+    switch (c.type) {
+        case SQL_TEXT:
+        case SQL_VARYING: {
+            if ((c.charset & 0xFF) == kCharsetOctets) {
+                capacity.characters = int(c.length);
+                break;
+            }
+            // The length is in bytes: the widest character of the set times the characters
+            // declared. A collation other than the set's own rides in the high byte.
+            const unsigned charset = c.charset & 0xFF;
+            const unsigned width = charset == kCharsetUtf8         ? 4
+                                   : charset == kCharsetUnicodeFss ? 3
+                                                                   : 1;
+            capacity.characters = int(c.length / width);
+            break;
+        }
+        case SQL_SHORT:
+            capacity.largest = exactLargest(std::numeric_limits<std::int16_t>::max(), c.scale);
+            break;
+        case SQL_LONG:
+            capacity.largest = exactLargest(std::numeric_limits<std::int32_t>::max(), c.scale);
+            break;
+        case SQL_INT64:
+            capacity.largest = exactLargest(std::numeric_limits<std::int64_t>::max(), c.scale);
+            break;
+        default:
+            break;
+    }
+    return capacity;
 }
 
 Value Statement::value(int index) const {

@@ -3,12 +3,25 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "core/decimal.h"
 #include "fb/database.h"
 #include "fb/value.h"
 
 namespace fb {
+
+// What a selected column can hold, as the statement's result describes it, so that an
+// editor can refuse what the column would refuse before anything is written.
+struct ColumnCapacity {
+    // Characters a CHAR or VARCHAR column holds (characters, not bytes); 0 for any other
+    // column, and for text blobs, which hold any length.
+    int characters = 0;
+    // Integers and NUMERIC/DECIMAL columns: the largest value the column stores (the
+    // smallest is its negative); none for any other column.
+    std::optional<core::Decimal> largest;
+};
 
 namespace detail {
 struct StatementHandle;
@@ -48,6 +61,7 @@ class Statement {
     // Alias (or field name) of a column, as the server reports it.
     QString columnName(int index) const;
     int columnIndex(const QString& name) const;  // -1 when there is none
+    ColumnCapacity columnCapacity(int index) const;
     Value value(int index) const;
     Value value(const QString& name) const;  // throws DbError for an unknown column
     // Appends the current row to out in the packed form of packed_row.h, straight from the

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "core/dialogs.h"
 #include "ui/property_list_support.h"
 
 namespace ui {
@@ -73,10 +74,33 @@ void DateEdit::change(const QDate& date) {
     if (changed) Q_EMIT valueEdited(value());
 }
 
-void DateEdit::commit() {
-    if (!isModified()) return;
-    const std::optional<QDate> typed = readTyped(displayText(), QDate::currentDate());
-    change(typed ? *typed : m_date);
+std::optional<QDate> DateEdit::typed() const {
+    return readTyped(displayText(), QDate::currentDate());
+}
+
+bool DateEdit::commit() {
+    if (!isModified()) return true;
+    if (m_refusing) return false;  // leaving for the message box confirms nothing
+    const std::optional<QDate> date = typed();
+    if (!date) {
+        refuse();
+        return false;
+    }
+    change(*date);
+    return true;
+}
+
+void DateEdit::refuse() {
+    m_refusing = true;
+    core::Dialogs::current().message(
+        QStringLiteral("Uyarı"),
+        QStringLiteral("Geçersiz tarih: %1. Tarihi gün.ay.yıl olarak, takvimde olan bir gün "
+                       "yazınız.")
+            .arg(displayText()),
+        core::Dialogs::Icon::Warning);
+    m_refusing = false;
+    // Leaving the field takes the focus back once the focus change is over (focusOutEvent).
+    if (!m_leaving && isVisible()) setFocus(Qt::OtherFocusReason);
 }
 
 void DateEdit::clearValue() {
@@ -134,13 +158,24 @@ void DateEdit::keyPressEvent(QKeyEvent* event) {
         clearValue();
         return;
     }
+    if (event->key() == Qt::Key_Escape && isModified()) {
+        display(m_date);
+        return;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) commit();
     QLineEdit::keyPressEvent(event);
 }
 
 void DateEdit::focusOutEvent(QFocusEvent* event) {
-    if (event->reason() != Qt::PopupFocusReason) commit();
+    // Another window coming to the front is no confirmation: a half-typed date waits for the
+    // user to come back to it.
+    const bool confirm = event->reason() != Qt::PopupFocusReason &&
+                         (event->reason() != Qt::ActiveWindowFocusReason || typed().has_value());
+    m_leaving = true;
+    const bool refused = confirm && !commit();
+    m_leaving = false;
     QLineEdit::focusOutEvent(event);
+    if (refused && isVisible()) setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace ui

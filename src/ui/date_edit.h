@@ -13,7 +13,9 @@ namespace ui {
 // A date typed through the mask "dd.MM.yyyy" or picked from a calendar that drops down from
 // the arrow inside the field (or F4, Alt+Down). The field may be empty: Delete clears it.
 // What was typed becomes the date when the user confirms it (Enter, leaving the field, or
-// commit()); a date that does not exist brings the previous date back.
+// commit()). A date that does not exist (31.02.2026) is refused with a message: the date stays
+// as it was, the typed text stays to be corrected and the field keeps the focus; Esc brings
+// the date back into the field.
 class DateEdit : public QLineEdit {
     Q_OBJECT
   public:
@@ -24,7 +26,8 @@ class DateEdit : public QLineEdit {
 
     QVariant value() const { return m_date.isValid() ? QVariant(m_date) : QVariant(); }
     void setValue(const QVariant& value);
-    void commit();
+    // False when the typed text names no date (and the user was told).
+    bool commit();
     // As Delete does: empties the field and reports the change.
     void clearValue();
 
@@ -49,8 +52,12 @@ class DateEdit : public QLineEdit {
     void display(const QDate& date);
     void change(const QDate& date);
     void picked(const QDate& date);
+    std::optional<QDate> typed() const;
+    void refuse();
 
     QFrame* m_popup = nullptr;
+    bool m_refusing = false;
+    bool m_leaving = false;
     QCalendarWidget* m_calendar = nullptr;
     QDate m_date;
 };

@@ -1,6 +1,7 @@
 #include "ui/property_list.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHash>
@@ -10,8 +11,10 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
+#include <type_traits>
 
 #include "core/dialogs.h"
 #include "core/number_format.h"
@@ -40,6 +43,18 @@ PropertyRow makeRow(RowKind kind, const QString& name, const QString& caption) {
 
 bool isEnter(const QKeyEvent* e) {
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+}
+
+// A read-only row is still reached by a click (to select and copy its text), never by Tab.
+void applyReadOnlyFocus(QWidget* editor, bool readOnly) {
+    editor->setFocusPolicy(readOnly ? Qt::ClickFocus : Qt::StrongFocus);
+}
+
+// The line an editor of a text row types into, whose length the column limits.
+QLineEdit* textLine(QWidget* editor) {
+    if (auto* field = qobject_cast<ValueListField*>(editor)) return field->lineEdit();
+    if (auto* text = qobject_cast<TextEdit*>(editor)) return text;
+    return nullptr;
 }
 
 }  // namespace
@@ -129,12 +144,15 @@ struct PropertyList::Row {
     QWidget* editor = nullptr;
     std::function<QVariant()> read;
     std::function<void(const QVariant&)> write;
-    std::function<void()> commit;
+    // False when the editor refused what was typed.
+    std::function<bool()> commit;
     std::function<void(bool)> setReadOnly;
 };
 
 PropertyList::PropertyList(QWidget* parent) : QScrollArea(parent) {
     setObjectName(QStringLiteral("PropertyList"));
+    // The list is a pane, not a field: Tab passes it by for its rows.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setFrameShape(QFrame::StyledPanel);
     m_content = new QWidget;
@@ -234,7 +252,14 @@ void PropertyList::attach(int index, Editor* editor) {
     r.editor = editor;
     r.read = [editor] { return editor->value(); };
     r.write = [editor](const QVariant& v) { editor->setValue(v); };
-    r.commit = [editor] { editor->commit(); };
+    r.commit = [editor] {
+        if constexpr (std::is_same_v<decltype(editor->commit()), bool>) {
+            return editor->commit();
+        } else {
+            editor->commit();
+            return true;
+        }
+    };
     connect(editor, &Editor::valueEdited, this,
             [this, index](const QVariant& v) { edited(index, v); });
 }
@@ -349,6 +374,7 @@ void PropertyList::buildRow(int index) {
     label->setBuddy(editor);
     applyAccessibleName(r);
     r.setReadOnly(def.readOnly);
+    applyReadOnlyFocus(editor, def.readOnly);
     watch(editor, index);
     m_grid->addWidget(label, index, 0);
     m_grid->addWidget(editor, index, 1);
@@ -393,6 +419,7 @@ void PropertyList::setRowReadOnly(const QString& name, bool readOnly) {
     Row& r = rowAt(name);
     r.def.readOnly = readOnly;
     r.setReadOnly(readOnly);
+    applyReadOnlyFocus(r.editor, readOnly);
 }
 
 bool PropertyList::isRowReadOnly(const QString& name) const {
@@ -473,14 +500,14 @@ QString PropertyList::currentRow() const {
     return m_current >= 0 ? m_rows[m_current].def.name : QString();
 }
 
-void PropertyList::commitCurrent() {
-    if (m_current >= 0) m_rows[m_current].commit();
+bool PropertyList::commitCurrent() {
+    return m_current < 0 || m_rows[m_current].commit();
 }
 
 void PropertyList::focusRow(const QString& name) {
     const int index = indexOf(name);
     if (index < 0) return;
-    if (index != m_current) commitCurrent();
+    if (index != m_current && !commitCurrent()) return;
     QWidget* editor = m_rows[index].editor;
     editor->setFocus(Qt::OtherFocusReason);
     ensureWidgetVisible(editor);
@@ -490,13 +517,73 @@ void PropertyList::focusRow(const QString& name) {
     markCurrent(index);
 }
 
-void PropertyList::moveToNextRow(int from) {
-    for (int i = from + 1; i < int(m_rows.size()); ++i) {
-        const Row& r = m_rows[i];
-        if (r.def.kind == RowKind::Heading || !r.editor->isEnabled() || r.editor->isHidden())
-            continue;
-        focusRow(r.def.name);
-        return;
+bool PropertyList::isStop(int index) const {
+    const Row& r = m_rows[index];
+    return r.def.kind != RowKind::Heading && !r.def.readOnly && r.editor->isEnabled() &&
+           !r.editor->isHidden() && (r.editor->focusPolicy() & Qt::TabFocus);
+}
+
+int PropertyList::nextStop(int from, bool forward) const {
+    const int step = forward ? 1 : -1;
+    for (int i = from + step; i >= 0 && i < int(m_rows.size()); i += step)
+        if (isStop(i)) return i;
+    return -1;
+}
+
+bool PropertyList::focusFirstRow() {
+    const int index = nextStop(-1, true);
+    if (index < 0) return false;
+    focusRow(m_rows[index].def.name);
+    return true;
+}
+
+bool PropertyList::focusLastRow() {
+    const int index = nextStop(int(m_rows.size()), false);
+    if (index < 0) return false;
+    focusRow(m_rows[index].def.name);
+    return true;
+}
+
+// Moves from a confirmed row to the next (or previous) row to stop on, in this list or, past
+// its end, in the lists chained to it; false when there is none.
+bool PropertyList::move(int from, bool forward) {
+    const int to = nextStop(from, forward);
+    if (to >= 0) {
+        focusRow(m_rows[to].def.name);
+        return true;
+    }
+    PropertyList* list = forward ? m_nextList.data() : m_previousList.data();
+    // The chain may wrap around; once round it without a row to stop on is enough.
+    for (int passed = 0; list && passed < 64; ++passed) {
+        if (list->isVisible() && (forward ? list->focusFirstRow() : list->focusLastRow()))
+            return true;
+        if (list == this) break;
+        list = forward ? list->m_nextList.data() : list->m_previousList.data();
+    }
+    return false;
+}
+
+int PropertyList::rowOfWidget(const QWidget* widget) const {
+    for (; widget && widget != this; widget = widget->parentWidget())
+        for (int i = 0; i < int(m_rows.size()); ++i)
+            if (m_rows[i].editor == widget) return i;
+    return -1;
+}
+
+bool PropertyList::focusNextPrevChild(bool next) {
+    const int from = rowOfWidget(QApplication::focusWidget());
+    if (from < 0) return QScrollArea::focusNextPrevChild(next);
+    if (!m_rows[from].commit()) return true;  // refused: the row keeps the focus
+    if (move(from, next)) return true;
+    return QScrollArea::focusNextPrevChild(next);
+}
+
+void PropertyList::chainFocus(const QList<PropertyList*>& lists, bool wrap) {
+    for (qsizetype i = 0; i < lists.size(); ++i) {
+        const bool last = i + 1 == lists.size();
+        PropertyList* next = last ? (wrap ? lists.first() : nullptr) : lists[i + 1];
+        lists[i]->m_nextList = next;
+        if (next) next->m_previousList = lists[i];
     }
 }
 
@@ -512,8 +599,7 @@ bool PropertyList::eventFilter(QObject* watched, QEvent* event) {
             const auto* key = static_cast<QKeyEvent*>(event);
             const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
             if (isEnter(key) && modifiers == Qt::NoModifier) {
-                m_rows[index].commit();
-                moveToNextRow(index);
+                if (m_rows[index].commit()) move(index, true);
                 return true;
             }
             break;
@@ -536,7 +622,11 @@ bool PropertyList::eventFilter(QObject* watched, QEvent* event) {
 void PropertyList::bind(data::RowSet& rowSet) {
     unbind();
     m_rowSet = &rowSet;
-    m_links << connect(&rowSet, &data::RowSet::reset, this, &PropertyList::reload)
+    m_links << connect(&rowSet, &data::RowSet::reset, this,
+                       [this] {
+                           applyCapacities();
+                           reload();
+                       })
             << connect(&rowSet, &data::RowSet::currentChanged, this, &PropertyList::reload)
             << connect(&rowSet, &data::RowSet::rowChanged, this,
                        [this](int row) {
@@ -545,7 +635,27 @@ void PropertyList::bind(data::RowSet& rowSet) {
             << connect(&rowSet, &data::RowSet::stateChanged, this, [this] {
                    if (!m_writing) reload();
                });
+    applyCapacities();
     reload();
+}
+
+// What the columns hold comes from the row set's own statement, so a column widened in the
+// schema needs no change here.
+void PropertyList::applyCapacities() {
+    if (!m_rowSet || !m_rowSet->isOpen()) return;
+    for (Row& r : m_rows) {
+        if (r.def.kind == RowKind::Heading) continue;
+        const QString column = columnOf(r);
+        if (m_rowSet->columnIndex(column) < 0) continue;
+        const fb::ColumnCapacity capacity = m_rowSet->columnCapacity(column);
+        if (auto* number = qobject_cast<NumberEdit*>(r.editor))
+            number->setLargest(capacity.largest);
+        if (QLineEdit* line = textLine(r.editor); line && capacity.characters > 0) {
+            int limit = capacity.characters;
+            if (r.def.maxLength > 0) limit = std::min(limit, r.def.maxLength);
+            line->setMaxLength(limit);
+        }
+    }
 }
 
 void PropertyList::unbind() {

@@ -92,8 +92,17 @@ struct PropertyRow {
 
 // Captioned rows under category headings, configured by a table of PropertyRow: a caption on
 // the left, the row's editor on the right, always open, so the focused row is edited at once.
-// Enter confirms the row and moves to the next one (Tab does the same as everywhere); in the
-// drop-down of a memo row Enter starts a new line.
+// Enter and Tab confirm the row and move to the next one, Shift+Tab to the one before; they
+// stop only on rows that can be edited (read-only rows are reached by a click, headings and
+// the list itself never). A row whose typed value is refused (an impossible date, a number
+// beyond its column) keeps the focus. In the drop-down of a memo row Enter starts a new line.
+//
+// A window of several lists walks them as one: chainFocus() makes Enter and Tab go on from the
+// last row of a list to the first of the next, and Shift+Tab back.
+//
+// Limits: bound to a row set, text rows take no more characters than their column holds and
+// number rows refuse values beyond their column's range, both as the row set's statement
+// describes its columns.
 //
 // Values: every row holds a QVariant (a null one when empty): QString for texts, core::Decimal
 // for money and quantities, QDate, QTime, the stored key of a list or lookup, the stored code,
@@ -147,12 +156,21 @@ class PropertyList : public QScrollArea {
                     const QStringList& shownColumns);
 
     // --- focus ---
-    // Puts the focus on the row's editor (its text selected), confirming the row left.
+    // Puts the focus on the row's editor (its text selected), confirming the row left; when
+    // that row's typed value is refused, the focus stays there.
     void focusRow(const QString& name);
     // The row whose editor has or last had the focus; empty before any had it.
     QString currentRow() const;
-    // Confirms what is being typed in the current row (as leaving it would).
-    void commitCurrent();
+    // Confirms what is being typed in the current row (as leaving it would); false when the
+    // typed value was refused (the user has been told, and the row keeps the focus).
+    bool commitCurrent();
+    // Makes Enter and Tab go from each list's last editable row to the first of the next list
+    // in `lists`, Shift+Tab back; with wrap, from the last list to the first again. Lists
+    // hidden or without an editable row are passed over.
+    static void chainFocus(const QList<PropertyList*>& lists, bool wrap = true);
+    // Focuses the first (or last) editable row; false when there is none.
+    bool focusFirstRow();
+    bool focusLastRow();
 
     // --- binding ---
     void bind(data::RowSet& rowSet);
@@ -176,6 +194,7 @@ class PropertyList : public QScrollArea {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
   private:
     struct Row;
@@ -192,7 +211,11 @@ class PropertyList : public QScrollArea {
     void edited(int index, const QVariant& value);
     void writeToRowSet(const Row& row, const QVariant& value);
     void markCurrent(int index);
-    void moveToNextRow(int from);
+    bool isStop(int index) const;
+    int nextStop(int from, bool forward) const;
+    bool move(int from, bool forward);
+    int rowOfWidget(const QWidget* widget) const;
+    void applyCapacities();
     QString columnOf(const Row& row) const;
 
     QWidget* m_content;
@@ -204,6 +227,8 @@ class PropertyList : public QScrollArea {
     QPointer<data::RowSet> m_rowSet;
     QList<QMetaObject::Connection> m_links;
     bool m_writing = false;
+    QPointer<PropertyList> m_nextList;
+    QPointer<PropertyList> m_previousList;
 };
 
 }  // namespace ui

@@ -8,8 +8,10 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <limits>
 #include <stdexcept>
 
+#include "core/dialogs.h"
 #include "ui/property_list_support.h"
 
 namespace ui {
@@ -38,6 +40,34 @@ bool groupsThousands(QStringView t) {
     for (qsizetype i = 1; i < parts.size(); ++i)
         if (parts[i].size() != 3 || !isDigits(parts[i])) return false;
     return true;
+}
+
+// More whole digits than this cannot be stored in a 64-bit decimal at all.
+constexpr int kMaxWholeDigits = 18;
+
+// The digits before the decimal point of a typed number, leading zeros left out; a number
+// that reads in neither notation counts its digits up to a ",".
+int wholeDigits(QStringView t) {
+    const qsizetype comma = t.indexOf(u',');
+    if (comma >= 0)
+        t = t.left(comma);
+    else if (t.count(u'.') == 1)
+        t = t.left(t.indexOf(u'.'));
+    int digits = 0;
+    for (QChar c : t) {
+        if (!c.isDigit() || (digits == 0 && c == u'0')) continue;
+        ++digits;
+    }
+    return digits;
+}
+
+// The value cut, not rounded, to `decimals`: the largest value that shows in them and still
+// fits.
+core::Decimal truncated(const core::Decimal& d, int decimals) {
+    if (d.scale() <= decimals) return d;
+    std::int64_t m = d.mantissa();
+    for (int i = decimals; i < d.scale(); ++i) m /= 10;
+    return core::Decimal(m, decimals);
 }
 
 std::optional<core::Decimal> toDecimal(const QVariant& v) {
@@ -118,11 +148,15 @@ TypedNumber readTypedNumber(const QString& text, int decimals) {
     }
     if (!t.contains(u',') && groupsThousands(t)) t.remove(u'.');
     const std::optional<core::Decimal> parsed = core::parseTurkishNumber(t);
-    if (!parsed) return result;
+    if (!parsed) {
+        result.tooLarge = wholeDigits(t) > kMaxWholeDigits;
+        return result;
+    }
     try {
         result.value = parsed->scale() > decimals ? parsed->rescaled(decimals) : *parsed;
     } catch (const std::overflow_error&) {
         result.value.reset();
+        result.tooLarge = true;
     }
     return result;
 }
@@ -147,20 +181,48 @@ void NumberEdit::display(const QVariant& value) {
     setModified(false);
 }
 
-void NumberEdit::commit() {
+bool NumberEdit::commit() {
     // An untouched field keeps its value exactly, also when it holds more decimals than the
     // format shows.
-    if (!isModified()) return;
+    if (!isModified()) return true;
     const TypedNumber typed = readTypedNumber(text(), m_format->decimals());
+    if (typed.tooLarge || (typed.value && !fits(*typed.value))) {
+        refuse();
+        return false;
+    }
     if (!typed.empty && !typed.value) {
         display(m_value);
-        return;
+        return true;
     }
     const QVariant value = typed.empty ? QVariant() : QVariant::fromValue(*typed.value);
     const bool changed = !sameValue(value, m_value);
     if (changed) m_value = value;
     display(m_value);
     if (changed) Q_EMIT valueEdited(m_value);
+    return true;
+}
+
+bool NumberEdit::fits(const core::Decimal& value) const {
+    if (!m_largest) return true;
+    return value <= *m_largest && value >= -*m_largest;
+}
+
+void NumberEdit::refuse() {
+    const int decimals = m_format->decimals();
+    const core::Decimal largest = truncated(
+        m_largest ? *m_largest : core::Decimal(std::numeric_limits<std::int64_t>::max(), decimals),
+        decimals);
+    // The old value is shown again first: nothing typed is left pending while the message
+    // is open (it takes the focus away, and leaving the field would confirm it again).
+    display(m_value);
+    core::Dialogs::current().message(
+        QStringLiteral("Uyarı"),
+        QStringLiteral("Girilen sayı bu alana sığmıyor: en çok %1, en az -%1 yazılabilir.")
+            .arg(m_format->display(largest).trimmed()),
+        core::Dialogs::Icon::Warning);
+    selectAll();
+    // Leaving the field takes the focus back once the focus change is over (focusOutEvent).
+    if (!m_leaving && isVisible()) setFocus(Qt::OtherFocusReason);
 }
 
 void NumberEdit::keyPressEvent(QKeyEvent* event) {
@@ -174,8 +236,11 @@ void NumberEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void NumberEdit::focusOutEvent(QFocusEvent* event) {
-    if (event->reason() != Qt::PopupFocusReason) commit();
+    m_leaving = true;
+    const bool refused = event->reason() != Qt::PopupFocusReason && !commit();
+    m_leaving = false;
     QLineEdit::focusOutEvent(event);
+    if (refused && isVisible()) setFocus(Qt::OtherFocusReason);
 }
 
 // --- CheckEdit ---

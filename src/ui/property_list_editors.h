@@ -60,12 +60,18 @@ class TurkishNumberValidator : public QValidator {
 struct TypedNumber {
     bool empty = false;
     std::optional<core::Decimal> value;
+    // A number with more whole digits than any stored number has (no value then).
+    bool tooLarge = false;
 };
 TypedNumber readTypedNumber(const QString& text, int decimals);
 
 // Money or quantity: a core::Decimal shown and edited in the company's format (thousands "."
 // and decimals ","), which is read afresh whenever the field shows a value, so a changed
 // format shows at the next display. The decimal key of the numeric keypad types ",".
+//
+// A number beyond what the field may hold (setLargest: its column's range; always what a
+// 64-bit decimal holds) is refused with a message when it is confirmed: the value stays as it
+// was and the field keeps the focus, so nothing out of range ever reaches the database.
 class NumberEdit : public QLineEdit {
     Q_OBJECT
   public:
@@ -76,7 +82,12 @@ class NumberEdit : public QLineEdit {
     // A core::Decimal, an integer, or a null QVariant.
     void setValue(const QVariant& value);
     // Takes the typed number as the value; a text that is not a number brings the value back.
-    void commit();
+    // False when the number was refused as out of range.
+    bool commit();
+    // The largest magnitude the field takes (the smallest value is its negative); none: no
+    // limit but the decimal's own.
+    void setLargest(const std::optional<core::Decimal>& largest) { m_largest = largest; }
+    const std::optional<core::Decimal>& largest() const { return m_largest; }
     // Shows the value again in the format as it is now.
     void refreshFormat() { display(m_value); }
 
@@ -89,9 +100,13 @@ class NumberEdit : public QLineEdit {
 
   private:
     void display(const QVariant& value);
+    bool fits(const core::Decimal& value) const;
+    void refuse();
 
     const core::NumberFormat* m_format;
     QVariant m_value;
+    std::optional<core::Decimal> m_largest;
+    bool m_leaving = false;
 };
 
 // A check box that stores chosen values for its two states: true/false by default, 1/0 for the

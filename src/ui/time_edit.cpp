@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
+#include "core/dialogs.h"
 #include "ui/property_list_support.h"
 
 namespace ui {
@@ -66,10 +67,28 @@ void TimeEdit::change(const QTime& time) {
     if (changed) Q_EMIT valueEdited(value());
 }
 
-void TimeEdit::commit() {
-    if (!isModified()) return;
+bool TimeEdit::commit() {
+    if (!isModified()) return true;
+    if (m_refusing) return false;  // leaving for the message box confirms nothing
     const std::optional<QTime> typed = readTyped(displayText());
-    change(typed ? *typed : m_time);
+    if (!typed) {
+        refuse();
+        return false;
+    }
+    change(*typed);
+    return true;
+}
+
+void TimeEdit::refuse() {
+    m_refusing = true;
+    core::Dialogs::current().message(
+        QStringLiteral("Uyarı"),
+        QStringLiteral("Geçersiz saat: %1. Saati 00:00 ile 23:59 arasında yazınız.")
+            .arg(displayText()),
+        core::Dialogs::Icon::Warning);
+    m_refusing = false;
+    // Leaving the field takes the focus back once the focus change is over (focusOutEvent).
+    if (!m_leaving && isVisible()) setFocus(Qt::OtherFocusReason);
 }
 
 void TimeEdit::clearValue() {
@@ -81,13 +100,25 @@ void TimeEdit::keyPressEvent(QKeyEvent* event) {
         clearValue();
         return;
     }
+    if (event->key() == Qt::Key_Escape && isModified()) {
+        display(m_time);
+        return;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) commit();
     QLineEdit::keyPressEvent(event);
 }
 
 void TimeEdit::focusOutEvent(QFocusEvent* event) {
-    if (event->reason() != Qt::PopupFocusReason) commit();
+    // Another window coming to the front is no confirmation: a half-typed time waits for the
+    // user to come back to it.
+    const bool confirm =
+        event->reason() != Qt::PopupFocusReason &&
+        (event->reason() != Qt::ActiveWindowFocusReason || readTyped(displayText()).has_value());
+    m_leaving = true;
+    const bool refused = confirm && !commit();
+    m_leaving = false;
     QLineEdit::focusOutEvent(event);
+    if (refused && isVisible()) setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace ui

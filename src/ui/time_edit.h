@@ -9,8 +9,10 @@ namespace ui {
 
 // A time of day typed through the mask "HH:mm" (or "HH:mm:ss"). The field may be empty:
 // Delete clears it. What was typed becomes the time when the user confirms it (Enter, leaving
-// the field, commit()); a time that does not exist brings the previous time back. A stored
-// time keeps its seconds while the field is not typed in, also when they are not shown.
+// the field, commit()). A time that does not exist (25:00) is refused with a message: the time
+// stays as it was, the typed text stays to be corrected and the field keeps the focus; Esc
+// brings the time back into the field. A stored time keeps its seconds while the field is not
+// typed in, also when they are not shown.
 class TimeEdit : public QLineEdit {
     Q_OBJECT
   public:
@@ -24,7 +26,8 @@ class TimeEdit : public QLineEdit {
 
     QVariant value() const { return m_time.isValid() ? QVariant(m_time) : QVariant(); }
     void setValue(const QVariant& value);
-    void commit();
+    // False when the typed text names no time (and the user was told).
+    bool commit();
     void clearValue();
 
     // Reads the shown text of the mask: minutes and seconds left blank are 0. A null QTime when
@@ -41,8 +44,11 @@ class TimeEdit : public QLineEdit {
   private:
     void display(const QTime& time);
     void change(const QTime& time);
+    void refuse();
 
     bool m_seconds = false;
+    bool m_refusing = false;
+    bool m_leaving = false;
     QTime m_time;
 };
 

@@ -1,5 +1,7 @@
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "accounts/frm_cari_arama.h"
 #include "accounts/frm_cari_kart.h"
@@ -103,6 +105,27 @@ TEST_F(CardWindowTest, ConfirmedFieldIsWrittenAtOnce) {
     EXPECT_EQ(rs("Tbl_Cari_Kart").state(), data::RowSet::State::Browse);
     window.cancel();
     EXPECT_EQ(count(QStringLiteral("select count(*) from CARI_KART")), 0);
+}
+
+TEST_F(CardWindowTest, LongTitleIsCutToWhatItsColumnHoldsInsteadOfRefusedByTheDatabase) {
+    focusPageGroup(addGroup(QStringLiteral("Müşteriler")));
+    prepareNewCard();
+    Frm_Cari_Kart window(m_data, true);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ui::PropertyList* card = window.properties();
+    card->focusRow(QStringLiteral("UNVANI"));
+    for (int i = 0; i < 200; ++i)  // keyClicks knows only ASCII keys
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown,
+                            QString(u'Ş'), Qt::NoModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(m_dialogs.shown().isEmpty()) << m_dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(card->currentRow(), QStringLiteral("CARI_KODU"));
+    window.save();
+    EXPECT_EQ(committedCount(QStringLiteral("select count(*) from CARI_KART "
+                                            "where char_length(UNVANI) = 150")),
+              1);
 }
 
 class SearchWindowTest : public CardFixture {};

@@ -350,23 +350,41 @@ TEST_F(AccountImportTest, UnreadableFileShowsTheErrorAndWritesNothing) {
     EXPECT_EQ(committedCount(QStringLiteral("select count(*) from CARI_KART")), 1);
 }
 
-TEST_F(AccountImportTest, CardRefusedByTheDatabaseUndoesTheCardsBeforeIt) {
-    // UNVANI holds 150 characters.
-    m_chosenFile = writeSheet(QStringLiteral("uzun.xlsx"), FileFormat::Xlsx,
-                              {{Cell::text(QStringLiteral("Işık Ticaret"))},
-                               {Cell::text(QStringLiteral("Öztürk Gıda"))},
-                               {Cell::text(QString(151, QLatin1Char('X')))}});
-    auto window = makeWindow();
-    setRange(*window, 1, 1, 3);
-    window->importFromExcel();
-    ASSERT_EQ(m_dialogs.shown().size(), 1);
-    EXPECT_EQ(m_dialogs.shown()[0].caption, QStringLiteral("Hata"));
-    EXPECT_EQ(m_dialogs.shown()[0].icon, core::Dialogs::Icon::Error);
-    EXPECT_EQ(window->result(), 0);
-    EXPECT_EQ(pendingOrCommitted(), 0);
-    EXPECT_EQ(committedCount(QStringLiteral("select count(*) from CARI_KART")), 0);
-    EXPECT_FALSE(rs("Tbl_Cari_Kart").isEditing());
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+TEST_F(AccountImportTest, CellLongerThanItsColumnStopsTheImportNamingRowAndColumn) {
+    const struct {
+        Rows rows;
+        int codeColumn;
+        QString message;
+    } cases[] = {
+        // UNVANI holds 150 characters, CARI_KODU 30.
+        {{{Cell::text(QStringLiteral("Işık Ticaret"))},
+          {Cell::text(QStringLiteral("Öztürk Gıda"))},
+          {Cell::text(QString(151, u'Ş'))}},
+         -1,
+         QStringLiteral("3. satırın 1. kolonundaki \"Ünvanı\" değeri 151 karakter; bu alana en "
+                        "çok 150 karakter yazılabilir. Aktarım yapılmadı.")},
+        {{{Cell::text(QStringLiteral("Işık Ticaret")), Cell::text(QStringLiteral("C-1"))},
+          {Cell::text(QStringLiteral("Öztürk Gıda")), Cell::text(QString(31, u'9'))}},
+         2,
+         QStringLiteral("2. satırın 2. kolonundaki \"Cari Kodu\" değeri 31 karakter; bu alana "
+                        "en çok 30 karakter yazılabilir. Aktarım yapılmadı.")},
+    };
+    for (const auto& c : cases) {
+        m_dialogs.clear();
+        m_chosenFile = writeSheet(QStringLiteral("uzun.xlsx"), FileFormat::Xlsx, c.rows);
+        auto window = makeWindow();
+        setRange(*window, 1, 1, 3);
+        window->columnNumber(QStringLiteral("CARI_KODU"))->setValue(c.codeColumn);
+        window->importFromExcel();
+        ASSERT_EQ(m_dialogs.shown().size(), 1);
+        EXPECT_EQ(m_dialogs.shown()[0].text, c.message);
+        EXPECT_EQ(m_dialogs.shown()[0].icon, core::Dialogs::Icon::Error);
+        EXPECT_EQ(window->result(), 0);
+        EXPECT_EQ(pendingOrCommitted(), 0);
+        EXPECT_EQ(committedCount(QStringLiteral("select count(*) from CARI_KART")), 0);
+        EXPECT_FALSE(rs("Tbl_Cari_Kart").isEditing());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
 }
 
 // --- long imports ---

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -185,6 +186,82 @@ TEST_F(MovementEntryTest, EnterInNotesStartsALineAndEscDoesNotClose) {
                                     QStringLiteral("select notlar from cari_hareket"))
                   .toString(),
               QStringLiteral("ilk\nikinci"));
+}
+
+// The row of the movement window whose editor holds the focus.
+QString focusedField(Frm_Cari_Islem& w) {
+    QWidget* focus = QApplication::focusWidget();
+    for (ui::PropertyList* list : {w.infoList(), w.detailList(), w.bankList()})
+        for (const QString& row : list->rowNames()) {
+            QWidget* editor = list->editor(row);
+            if (editor == focus || editor->isAncestorOf(focus)) return row;
+        }
+    return focus ? focus->objectName() : QString();
+}
+
+TEST_F(MovementEntryTest, EnterAndTabWalkEveryFieldAcrossTheBlocks) {
+    Frm_Cari_Islem& w = openOnNewMovement();
+    const QStringList order = {"BORC_ALACAK", "EVRAK_TIPI",   "ACIKLAMA",   "TUTAR",
+                               "EVRAK_NO",    "VADE_TARIHI",  "OZEL_KOD_1", "OZEL_KOD_2",
+                               "OZEL_KOD_3",  "KENDI_CIRO",   "CIRO_EDEN",  "MIKTAR",
+                               "BIRIM",       "BIRIM_FIYAT",  "BANKA",      "SUBE",
+                               "HESAP_NO",    "HESAP_SAHIBI", "TARIH"};
+    ASSERT_EQ(focusedField(w), QStringLiteral("TARIH"));
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Tab}) {
+        QStringList passed;
+        for (int i = 0; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            passed << focusedField(w);
+        }
+        EXPECT_EQ(passed, order) << (key == Qt::Key_Tab ? "Tab" : "Enter");
+    }
+    QStringList back;
+    for (int i = 0; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        back << focusedField(w);
+    }
+    QStringList reversed(order.rbegin() + 1, order.rend());
+    reversed << QStringLiteral("TARIH");
+    EXPECT_EQ(back, reversed);
+    w.discard();
+}
+
+TEST_F(MovementEntryTest, OverLongAmountAndImpossibleDateAreToldInTurkishAndNothingIsWritten) {
+    Frm_Cari_Islem& w = openOnNewMovement();
+    pickDirection(QStringLiteral("B"));
+    type(w.infoList(), QStringLiteral("TUTAR"), QStringLiteral("100"));
+    ASSERT_TRUE(m_dialogs.shown().isEmpty());
+
+    // Beyond NUMERIC(18,6): the column's own range, not a figure kept in the window.
+    type(w.infoList(), QStringLiteral("TUTAR"), QStringLiteral("10000000000000"));
+    ASSERT_EQ(m_dialogs.shown().size(), 1);
+    EXPECT_EQ(m_dialogs.shown()[0].caption, QStringLiteral("Uyarı"));
+    EXPECT_TRUE(m_dialogs.shown()[0].text.contains(QStringLiteral("9.223.372.036.854,77")))
+        << m_dialogs.shown()[0].text.toStdString();
+    EXPECT_EQ(focusedField(w), QStringLiteral("TUTAR"));
+    EXPECT_EQ(balance(), QStringLiteral("100"));
+    EXPECT_EQ(w.debitText().trimmed(), QStringLiteral("100,00"));
+
+    m_dialogs.clear();
+    const QVariant today = rs("Tbl_Cari_Hareket").value(QStringLiteral("TARIH"));
+    type(w.infoList(), QStringLiteral("TARIH"), QStringLiteral("31022026"));
+    ASSERT_EQ(m_dialogs.shown().size(), 1);
+    EXPECT_TRUE(m_dialogs.shown()[0].text.contains(QStringLiteral("31.02.2026")));
+    EXPECT_EQ(focusedField(w), QStringLiteral("TARIH"));
+    EXPECT_EQ(rs("Tbl_Cari_Hareket").value(QStringLiteral("TARIH")), today);
+    // "Kaydet" does not pass over the date still waiting to be mended.
+    w.save();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(committedMovementCount(), 0);
+
+    // A text longer than its column cannot be typed: the document number holds 50.
+    m_dialogs.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    type(w.detailList(), QStringLiteral("EVRAK_NO"), QString(60, QLatin1Char('7')));
+    EXPECT_TRUE(m_dialogs.shown().isEmpty()) << m_dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(rs("Tbl_Cari_Hareket").value(QStringLiteral("EVRAK_NO")).toString().size(), 50);
+    w.save();
+    EXPECT_EQ(committedMovementCount(), 1);
 }
 
 }  // namespace

@@ -150,6 +150,37 @@ TEST_F(FbTest, DecimalsAreExactAtScaleSixAndAtTheRangeLimits) {
     EXPECT_EQ(sum.value<Decimal>().toString(), QStringLiteral("0.300000"));
 }
 
+TEST_F(FbTest, ColumnCapacityIsWhatTheColumnStores) {
+    Transaction tr(db());
+    Statement s(tr, QStringLiteral("SELECT ID, AD, AD COLLATE UNICODE_CI AS AD_CI, PARA, MIKTAR, "
+                                   "TARIH, NOTLAR, SAYI, KISA, "
+                                   "CAST('x' AS CHAR(3) CHARACTER SET OCTETS) AS B FROM T"));
+    const struct {
+        const char* column;
+        int characters;
+        const char* largest;  // nullptr: no numeric range
+    } cases[] = {
+        {"ID", 0, "2147483647"},
+        {"AD", 40, nullptr},  // characters, though UTF8 takes up to four bytes for each
+        {"AD_CI", 40, nullptr},
+        {"PARA", 0, "9223372036854.775807"},
+        {"MIKTAR", 0, "922337203685477.5807"},
+        {"TARIH", 0, nullptr},
+        {"NOTLAR", 0, nullptr},
+        {"SAYI", 0, "9223372036854775807"},
+        {"KISA", 0, "32767"},
+        {"B", 3, nullptr},
+    };
+    for (const auto& c : cases) {
+        const int index = s.columnIndex(QString::fromLatin1(c.column));
+        ASSERT_GE(index, 0) << c.column;
+        const fb::ColumnCapacity capacity = s.columnCapacity(index);
+        EXPECT_EQ(capacity.characters, c.characters) << c.column;
+        ASSERT_EQ(capacity.largest.has_value(), c.largest != nullptr) << c.column;
+        if (c.largest) EXPECT_EQ(capacity.largest->toString(), QString::fromLatin1(c.largest));
+    }
+}
+
 TEST_F(FbTest, TypedValuesRoundTrip) {
     Transaction tr(db());
     const QString turkish = QStringLiteral("ÇĞİÖŞÜçğıöşü");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -145,6 +146,86 @@ TEST_F(PropertyListTest, TabAlsoMovesToTheNextRowAndConfirms) {
     EXPECT_EQ(changed.count(), 1);
 }
 
+TEST_F(PropertyListTest, TabAndEnterStopOnlyOnRowsThatCanBeEdited) {
+    EXPECT_EQ(list.focusPolicy(), Qt::NoFocus);  // the pane itself is no stop
+    list.focusRow(s("ISLE"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(list.currentRow(), s("NOTLAR"));  // past the read-only row
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(list.currentRow(), s("ISLE"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(list.currentRow(), s("NOTLAR"));
+    // A click still reaches the read-only row.
+    EXPECT_EQ(list.editor(s("KILITLI"))->focusPolicy(), Qt::ClickFocus);
+    list.setRowReadOnly(s("KILITLI"), false);
+    list.focusRow(s("ISLE"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(list.currentRow(), s("KILITLI"));
+}
+
+// Three lists in one window, as the entry windows lay out their blocks.
+class ChainedPropertyListTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto* layout = new QHBoxLayout(&window);
+        first =
+            new PropertyList({PropertyRow::text(s("A"), s("A")), PropertyRow::date(s("B"), s("B")),
+                              PropertyRow::text(s("C"), s("C")).withReadOnly()},
+                             &window);
+        second = new PropertyList(
+            {PropertyRow::heading(s("Tutarlar")), PropertyRow::money(s("D"), s("D")),
+             PropertyRow::text(s("E"), s("E"))},
+            &window);
+        third = new PropertyList({PropertyRow::text(s("F"), s("F"))}, &window);
+        for (PropertyList* list : {first, second, third}) layout->addWidget(list);
+        PropertyList::chainFocus({first, second, third});
+        window.resize(900, 300);
+        editortest::showActive(window);
+    }
+    // The rows the focus passes through, one key press each.
+    QStringList walk(int presses, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QStringList passed;
+        for (int i = 0; i < presses; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+            passed << QApplication::focusWidget()->objectName();
+        }
+        return passed;
+    }
+
+    QWidget window;
+    PropertyList* first = nullptr;
+    PropertyList* second = nullptr;
+    PropertyList* third = nullptr;
+};
+
+TEST_F(ChainedPropertyListTest, EnterAndTabWalkTheListsAsOneAndShiftTabWalksBack) {
+    const QStringList forward = {s("B"), s("D"), s("E"), s("F"), s("A")};
+    first->focusRow(s("A"));
+    EXPECT_EQ(walk(5, Qt::Key_Return), forward);
+    EXPECT_EQ(walk(5, Qt::Key_Tab), forward);
+    EXPECT_EQ(walk(5, Qt::Key_Backtab, Qt::ShiftModifier),
+              QStringList({s("F"), s("E"), s("D"), s("B"), s("A")}));
+
+    // A hidden list is passed over.
+    second->hide();
+    first->focusRow(s("B"));
+    EXPECT_EQ(walk(1, Qt::Key_Return), QStringList{s("F")});
+}
+
+TEST_F(ChainedPropertyListTest, RefusedDateKeepsTheFocusOnItsRow) {
+    testsupport::RecordingDialogs dialogs;
+    QSignalSpy changed(first, &PropertyList::valueChanged);
+    first->focusRow(s("B"));
+    QTest::keyClicks(QApplication::focusWidget(), s("31022026"));
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Tab}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), s("B"));
+    }
+    EXPECT_FALSE(first->commitCurrent());
+    EXPECT_EQ(dialogs.shown().size(), 3);
+    EXPECT_EQ(changed.count(), 0);
+}
+
 TEST_F(PropertyListTest, ReadOnlyTextRowIsEnteredButNotChanged) {
     list.setValue(s("KILITLI"), s("sabit"));
     list.focusRow(s("KILITLI"));
@@ -287,11 +368,31 @@ TEST_F(BoundPropertyListTest, ConfirmedChangeIsInTheRowSetBeforeTheWindowHearsOf
     EXPECT_EQ(card().value(s("GSM_NO")), QVariant(s("(212)555-1234")));
 }
 
+TEST_F(BoundPropertyListTest, TextRowsTakeNoMoreCharactersThanTheirColumnsHold) {
+    testsupport::RecordingDialogs dialogs;
+    EXPECT_EQ(list.editorAs<QLineEdit>(s("UNVANI"))->maxLength(), 150);
+    EXPECT_EQ(list.valueListField(s("OZEL_KOD"))->lineEdit()->maxLength(), 50);
+    QObject::connect(&list, &PropertyList::valueChanged, [&] { card().post(); });
+    // Characters, not bytes: each "ğ" takes two bytes in the database.
+    list.focusRow(s("CARI_KODU"));
+    for (int i = 0; i < 40; ++i)  // keyClicks knows only ASCII keys
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown,
+                            QString(u'ğ'), Qt::NoModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_EQ(card().state(), data::RowSet::State::Browse);
+    EXPECT_EQ(card().value(s("CARI_KODU")), QVariant(QString(30, u'ğ')));
+}
+
 TEST_F(BoundPropertyListTest, DatabaseErrorOfTheWriteIsShownAndTheRowStaysInEditing) {
     testsupport::RecordingDialogs dialogs;
-    QObject::connect(&list, &PropertyList::valueChanged, [&] { card().post(); });
+    // A window that writes more than the field took: the database refuses it.
+    QObject::connect(&list, &PropertyList::valueChanged, [&] {
+        card().setValue(s("CARI_KODU"), QString(40, u'X'));
+        card().post();
+    });
     list.focusRow(s("CARI_KODU"));
-    QTest::keyClicks(QApplication::focusWidget(), QString(40, u'X'));  // the column holds 30
+    QTest::keyClicks(QApplication::focusWidget(), s("C-1"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.shown()[0].icon, core::Dialogs::Icon::Error);

@@ -2,14 +2,18 @@
 
 #include <QCalendarWidget>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
+#include <QVBoxLayout>
+#include <limits>
 
 #include "core/decimal.h"
 #include "core/number_format.h"
 #include "editor_test_support.h"
+#include "support/recording_dialogs.h"
 #include "ui/code_combo.h"
 #include "ui/date_edit.h"
 #include "ui/lookup_combo.h"
@@ -70,15 +74,54 @@ TEST_F(DateEditTest, TypedDateIsTakenOnEnterAndReportedOnce) {
     EXPECT_EQ(edited.count(), 1);
 }
 
-TEST_F(DateEditTest, ImpossibleDateBringsThePreviousOneBack) {
-    edit.setDate(QDate(2024, 1, 31));
-    QSignalSpy edited(&edit, &ui::DateEdit::valueEdited);
-    edit.selectAll();
-    QTest::keyClicks(&edit, QStringLiteral("31022024"));
-    edit.commit();
-    EXPECT_EQ(edit.date(), QDate(2024, 1, 31));
-    EXPECT_EQ(edit.text(), QStringLiteral("31.01.2024"));
-    EXPECT_EQ(edited.count(), 0);
+TEST(DateEditRefusal, ImpossibleDateIsToldAndKeepsTheFieldUntilMendedOrEscaped) {
+    testsupport::RecordingDialogs dialogs;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* edit = new ui::DateEdit;
+    auto* other = new QLineEdit;
+    layout->addWidget(edit);
+    layout->addWidget(other);
+    editortest::showActive(window);
+
+    // Neither an earlier date nor an empty field hides the mistake.
+    for (const QDate& before : {QDate(2026, 1, 31), QDate()}) {
+        dialogs.clear();
+        edit->setDate(before);
+        QSignalSpy edited(edit, &ui::DateEdit::valueEdited);
+        editortest::focus(edit);
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("31022026"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        EXPECT_EQ(dialogs.shown()[0].caption, QStringLiteral("Uyarı"));
+        EXPECT_EQ(dialogs.shown()[0].icon, core::Dialogs::Icon::Warning);
+        EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("31.02.2026")));
+        EXPECT_EQ(edit->date(), before);
+        EXPECT_EQ(edit->text(), QStringLiteral("31.02.2026"));  // left to be mended
+        EXPECT_TRUE(edit->hasFocus());
+
+        // Leaving the field is refused the same way.
+        editortest::focus(other);
+        EXPECT_EQ(dialogs.shown().size(), 2);
+        EXPECT_TRUE(edit->hasFocus());
+
+        // Esc brings the date back; then the field can be left.
+        QTest::keyClick(edit, Qt::Key_Escape);
+        EXPECT_EQ(edit->date(), before);
+        editortest::focus(other);
+        EXPECT_TRUE(other->hasFocus());
+        EXPECT_EQ(dialogs.shown().size(), 2);
+        EXPECT_EQ(edited.count(), 0);
+    }
+
+    // Mended, the date is taken.
+    editortest::focus(edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("28022026"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(edit->date(), QDate(2026, 2, 28));
+    EXPECT_EQ(dialogs.shown().size(), 2);
 }
 
 TEST_F(DateEditTest, DeleteClearsTheWholeDate) {
@@ -116,6 +159,25 @@ TEST(TimeEditReading, MinutesAndSecondsLeftBlankAreZero) {
     for (const char* impossible : {"24:00", "12:60", "__:30"})
         EXPECT_FALSE(ui::TimeEdit::readTyped(QString::fromLatin1(impossible)).has_value())
             << impossible;
+}
+
+TEST(TimeEditTest, ImpossibleTimeIsToldAndKeptToBeMended) {
+    testsupport::RecordingDialogs dialogs;
+    ui::TimeEdit edit;
+    editortest::showActive(edit);
+    edit.setTime(QTime(9, 30));
+    QSignalSpy edited(&edit, &ui::TimeEdit::valueEdited);
+    edit.selectAll();
+    QTest::keyClicks(&edit, QStringLiteral("2500"));
+    EXPECT_FALSE(edit.commit());
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("25:00")));
+    EXPECT_EQ(edit.time(), QTime(9, 30));
+    EXPECT_EQ(edit.text(), QStringLiteral("25:00"));
+    QTest::keyClick(&edit, Qt::Key_Escape);
+    EXPECT_EQ(edit.text(), QStringLiteral("09:30"));
+    EXPECT_TRUE(edit.commit());
+    EXPECT_EQ(edited.count(), 0);
 }
 
 TEST(TimeEditTest, HiddenSecondsSurviveUntilTheTimeIsTyped) {
@@ -243,6 +305,44 @@ TEST_F(NumberEditTest, EmptiedFieldIsEmptyAndJunkBringsTheValueBack) {
     edit.commit();
     EXPECT_FALSE(edit.value().isValid());
     EXPECT_EQ(edited.count(), 1);
+}
+
+TEST_F(NumberEditTest, NumberBeyondItsColumnIsRefusedAndTheValueKept) {
+    testsupport::RecordingDialogs dialogs;
+    edit.setLargest(Decimal(std::numeric_limits<qint64>::max(), 6));  // NUMERIC(18,6)
+    const struct {
+        const char* typed;
+        const char* taken;  // nullptr: refused
+    } cases[] = {
+        {"9.223.372.036.854,77", "9223372036854.77"},  // the largest in two decimals
+        {"-9223372036854,77", "-9223372036854.77"},
+        {"9223372036854,78", nullptr},
+        {"-9.223.372.036.855", nullptr},
+        {"123456789012345678901234", nullptr},  // beyond any decimal
+    };
+    for (const auto& c : cases) {
+        edit.setValue(decVar("5"));
+        dialogs.clear();
+        QSignalSpy edited(&edit, &ui::NumberEdit::valueEdited);
+        edit.selectAll();
+        QTest::keyClicks(&edit, QString::fromLatin1(c.typed));
+        QTest::keyClick(&edit, Qt::Key_Return);
+        if (c.taken) {
+            EXPECT_EQ(edit.value().value<Decimal>(), dec(c.taken)) << c.typed;
+            EXPECT_EQ(edited.count(), 1) << c.typed;
+            EXPECT_TRUE(dialogs.shown().isEmpty()) << c.typed;
+            continue;
+        }
+        EXPECT_EQ(edit.value().value<Decimal>(), dec("5")) << c.typed;
+        EXPECT_EQ(edit.text(), QStringLiteral("5,00")) << c.typed;
+        EXPECT_EQ(edited.count(), 0) << c.typed;
+        EXPECT_TRUE(edit.hasFocus()) << c.typed;
+        ASSERT_EQ(dialogs.shown().size(), 1) << c.typed;
+        EXPECT_EQ(dialogs.shown()[0].caption, QStringLiteral("Uyarı"));
+        EXPECT_EQ(dialogs.shown()[0].icon, core::Dialogs::Icon::Warning);
+        EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("9.223.372.036.854,77")))
+            << dialogs.shown()[0].text.toStdString();
+    }
 }
 
 TEST_F(NumberEditTest, KeypadDecimalKeyTypesAComma) {
