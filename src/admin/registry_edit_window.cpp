@@ -10,6 +10,7 @@
 #include "core/dialogs.h"
 #include "ui/command_bar.h"
 #include "ui/data_grid.h"
+#include "ui/error_display.h"
 
 namespace admin {
 namespace {
@@ -157,7 +158,7 @@ void RegistryEditWindow::openRowSet() {
         m_list->setRowSet(&rows);
         m_rows->bind(rows);
     } catch (const fb::DbError& e) {
-        showError(e.text());
+        ui::showDatabaseError(e);
     }
 }
 
@@ -211,7 +212,7 @@ void RegistryEditWindow::addRow() {
             throw;
         }
     } catch (const fb::DbError& e) {
-        showError(e.text());
+        ui::showDatabaseError(e);
         return;
     }
     beginEditing(Adding);
@@ -249,7 +250,7 @@ bool RegistryEditWindow::kaydet() {
             throw;
         }
     } catch (const fb::DbError& e) {
-        showError(e.text());
+        ui::showDatabaseError(e);
         return false;
     } catch (const std::runtime_error& e) {
         showError(QString::fromLocal8Bit(e.what()));
@@ -259,7 +260,7 @@ bool RegistryEditWindow::kaydet() {
         rowSet().refresh();
         refreshLoginList();
     } catch (const fb::DbError& e) {
-        showError(e.text());  // saved all the same; the lists show it after the next reading
+        ui::showDatabaseError(e);  // saved all the same; the lists show it after the next reading
     }
     endEditing();
     return true;
@@ -290,7 +291,7 @@ void RegistryEditWindow::vazgec() {
         m_registry.transaction().rollbackRetaining();
         rows.refresh();
     } catch (const fb::DbError& e) {
-        showError(e.text());
+        ui::showDatabaseError(e);
     }
     endEditing();
 }

@@ -11,6 +11,7 @@
 
 #include "core/dialogs.h"
 #include "data/company_data.h"
+#include "ui/error_display.h"
 
 namespace ui {
 namespace {
@@ -52,7 +53,7 @@ QMainWindow* mainWindow() {
 }
 
 void showDbError(const fb::DbError& e) {
-    core::Dialogs::current().message(QStringLiteral("Hata"), e.text(), core::Dialogs::Icon::Error);
+    showDatabaseError(e);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "data/row_set.h"
 #include "fb/error.h"
 #include "ui/date_edit.h"
+#include "ui/error_display.h"
 #include "ui/masked_edit.h"
 #include "ui/property_list_editors.h"
 #include "ui/property_list_support.h"
@@ -469,7 +470,7 @@ void PropertyList::edited(int index, const QVariant& value) {
         writeToRowSet(r, value);
         Q_EMIT valueChanged(r.def.name, value);
     } catch (const fb::DbError& e) {
-        core::Dialogs::current().message(QString(), e.text(), core::Dialogs::Icon::Error);
+        showDatabaseError(e);
     }
 }
 
