@@ -57,6 +57,31 @@ DbError toDbError(const FbException& e) {
                        std::move(codes));
     }
     DbError plain(statusText(e.getStatus()), codes);
+    if (plain.hasCode(isc_except)) {
+        // The database's own refusal ("Tutar çok büyük: ..."): its message is the whole story;
+        // the exception's number, name and the trigger's line are for whoever wrote it.
+        const QStringList lines = plain.text().split(QLatin1Char('\n'));
+        QStringList message;
+        for (qsizetype i = 2; i < lines.size(); ++i) {
+            QString line = lines[i].trimmed();
+            if (line.startsWith(QLatin1Char('-'))) line.remove(0, 1);
+            if (line.startsWith(QLatin1String("At ")) || line.isEmpty()) continue;
+            message << line;
+        }
+        if (!message.isEmpty()) return DbError(message.join(QLatin1Char('\n')), std::move(codes));
+    }
+    if (plain.hasCode(isc_foreign_key)) {
+        // A card deleted while another user posted to it, or the other way round: whichever
+        // came second is refused.
+        const bool targetMissing = plain.text().contains(QLatin1String("does not exist"));
+        return DbError((targetMissing ? QStringLiteral("Bağlı olduğu kart (cari hesap ya da stok) artık "
+                                                       "yok; başka bir kullanıcı silmiş olabilir. "
+                                                       "Kayıt yapılmadı.")
+                                      : QStringLiteral("Bu kayda bağlı hareketler ya da alış/satış "
+                                                       "kayıtları var; silinemez.")) +
+                           QStringLiteral("\n\nAyrıntılar: ") + plain.text(),
+                       std::move(codes));
+    }
     if (plain.isConflict()) {
         // Two users on one record: say so in words; the engine's text follows for support.
         return DbError(QStringLiteral("Bu kayıt şu anda başka bir kullanıcı tarafından "

@@ -142,6 +142,25 @@ TEST_F(SchemaCheckTest, NothingToReportOnAnEmptyOrAConsistentCompany) {
     EXPECT_EQ(stockTotals(tr(), m_sample.item2), totals("0", "7", "C"));
 }
 
+// A database made before the references were kept by the database may hold movements whose
+// card is gone.
+TEST_F(SchemaCheckTest, OrphansOfAnOlderDatabaseAreReported) {
+    {
+        fb::Database admin = attach();
+        Transaction ddl(admin);
+        run(ddl, "ALTER TABLE CARI_HAREKET DROP CONSTRAINT FK_CARI_HAREKET_CARI");
+        run(ddl, "ALTER TABLE STOK_HAREKET DROP CONSTRAINT FK_STOK_HAREKET_STOK");
+        ddl.commit();
+    }
+    const QStringList expected = plant(Damage{"Orphans", [](Transaction& t, const Sample&) {
+        run(t, "INSERT INTO CARI_HAREKET (ID, CARI_KART_ID, BORC_TUTAR, ALACAK_TUTAR) VALUES (9001, 999, 0, 0)");
+        run(t, "INSERT INTO STOK_HAREKET (ID, STOK_KART_ID, GIRIS_MIKTARI, CIKIS_MIKTARI) VALUES (9002, 998, 0, 0)");
+        return QStringList{line("CARI_HAREKET 9001 CARI_KART_ID", "(var olan bir cari kart)", "999"),
+                           line("STOK_HAREKET 9002 STOK_KART_ID", "(var olan bir stok kartı)", "998")};
+    }});
+    EXPECT_EQ(committedDifferences(), expected);
+}
+
 class SchemaCheckDamageTest : public SchemaCheckTest,
                               public ::testing::WithParamInterface<Damage> {};
 

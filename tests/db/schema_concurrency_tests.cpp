@@ -232,5 +232,47 @@ TEST_F(SchemaConcurrencyTest, WriterThreadsOnTheirOwnAttachmentsNeverCollide) {
     EXPECT_EQ(committedDifferences(), QStringList());
 }
 
+// A card deleted while another user posts to it: one of the two is refused in words, and no
+// movement is ever left pointing to nothing.
+TEST_F(SchemaConcurrencyTest, ADeleteRacingAPostLeavesNoOrphan) {
+    fb::Database dbA = attach();
+    fb::Database dbB = attach();
+    {
+        Transaction a(dbA), b(dbB);
+        addAccountMovement(a, m_account, "B", "10");  // posted, not yet committed
+        try {
+            fb::Statement::run(b, "DELETE FROM CARI_KART WHERE ID = :ID", {{"ID", m_account}});
+            ADD_FAILURE() << "the card went while a movement was being posted to it";
+        } catch (const fb::DbError& e) {
+            EXPECT_TRUE(e.isConflict() || e.text().startsWith(QStringLiteral("Bu kayda bağlı"))) << e.text().toStdString();
+        }
+        a.commit();
+    }
+    {
+        Transaction b(dbB);
+        try {
+            fb::Statement::run(b, "DELETE FROM CARI_KART WHERE ID = :ID", {{"ID", m_account}});
+            ADD_FAILURE() << "a card with movements was deleted";
+        } catch (const fb::DbError& e) {
+            EXPECT_TRUE(e.text().startsWith(QStringLiteral("Bu kayda bağlı hareketler"))) << e.text().toStdString();
+        }
+    }
+    {
+        const qint64 other = addAccount(tr());
+        tr().commit();
+        Transaction b(dbB);
+        fb::Statement::run(b, "DELETE FROM CARI_KART WHERE ID = :ID", {{"ID", other}});
+        b.commit();
+        Transaction a(dbA);
+        try {
+            addAccountMovement(a, other, "B", "10");
+            ADD_FAILURE() << "a movement was posted to a deleted card";
+        } catch (const fb::DbError& e) {
+            EXPECT_TRUE(e.text().startsWith(QStringLiteral("Bağlı olduğu kart"))) << e.text().toStdString();
+        }
+    }
+    EXPECT_EQ(committedDifferences(), QStringList());
+}
+
 }  // namespace
 }  // namespace schematest
