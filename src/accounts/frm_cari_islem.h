@@ -77,6 +77,7 @@ class Frm_Cari_Islem : public QDialog {
     void showAccount();
     void showNotes();
     void commitTyping();
+    bool shownAsStored();
     void loadValueLists();
     void saveValueLists();
 
