@@ -1,5 +1,6 @@
 #include "ui/grid_model.h"
 
+#include <QBrush>
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -1289,6 +1290,8 @@ QVariant GridModel::cellRole(int item, int column, int role, const LazyValue& va
             return displayTextOfValue(column, value());
         case Qt::ToolTipRole:
             return c.iconOnly ? QVariant(displayTextOfValue(column, value())) : QVariant();
+        case Qt::ForegroundRole:
+            return c.colour.isValid() ? QVariant(QBrush(c.colour)) : QVariant();
         case Qt::DecorationRole: {
             if (c.valueTexts.isEmpty()) return {};
             const QString s = value().toString();

@@ -62,6 +62,8 @@ TEST_F(MainWindowTest, StartsOnTheHomePageWithCariHesaplarSelected) {
     ASSERT_NE(w.tree()->currentItem(), nullptr);
     EXPECT_EQ(w.tree()->currentItem()->text(0), QStringLiteral("Cari Hesaplar"));
     EXPECT_TRUE(node(QStringLiteral("Programdan Çıkış"))->parent()->isExpanded());
+    // No label is cut short.
+    EXPECT_GE(w.tree()->viewport()->width(), w.tree()->sizeHintForColumn(0));
 }
 
 TEST_F(MainWindowTest, StartPageSettingTrueOpensTheAccountsPage) {
@@ -81,6 +83,8 @@ TEST_F(MainWindowTest, ToolbarAndTreeSwitchPages) {
     for (QAction* a : w.toolBar()->actions())
         if (!a->text().isEmpty()) seen << a->text();
     EXPECT_EQ(seen, captions);
+    for (QAction* a : w.toolBar()->actions())
+        if (!a->text().isEmpty()) EXPECT_EQ(a->toolTip(), a->text());
     for (int page = 1; page <= 7; ++page) {
         w.toolBar()->actions()[0]->trigger();  // home
         EXPECT_EQ(w.currentPage(), 0);
