@@ -327,6 +327,8 @@ int RowSet::readUntilKey(Read& read, const fb::Value& key) {
 // list instead would let a window go on working, and saving, on rows that no one can see.
 void RowSet::refresh() {
     if (!m_open) return;
+    // A new row that was never written has nothing to be read again, and no place to keep.
+    if (m_state == State::Insert) cancel();
     const fb::Value key =
         (m_current >= 0 && !m_def.key.isEmpty() && columnIndex(m_def.key) >= 0)
             ? value(m_current, m_def.key)

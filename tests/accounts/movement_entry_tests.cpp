@@ -37,8 +37,8 @@ class MovementEntryTest : public testsupport::MovementTest {
         rs("Tbl_Cari_Hareket").edit();
         return show();
     }
-    Frm_Cari_Islem& show() {
-        m_window = std::make_unique<Frm_Cari_Islem>(m_company, Frm_Cari_Islem::FromStatement);
+    Frm_Cari_Islem& show(int mode = Frm_Cari_Islem::FromStatement) {
+        m_window = std::make_unique<Frm_Cari_Islem>(m_company, mode);
         m_window->show();
         m_window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
@@ -139,15 +139,19 @@ TEST_F(MovementEntryTest, ReusedDocumentNumberWarnsAndIsStillWritten) {
 
 // A movement with the document number "OKUNAMAZ" breaks every read that reaches it, as a
 // damaged row would: the window keeps what it shows, and "Kaydet" commits nothing that it
-// could not read back without asking.
+// could not read back without asking. Opened as the movements page opens it, on the list of
+// the latest movements.
 TEST_F(MovementEntryTest, FailedRereadKeepsTheRowAndKaydetReadsAgainOrAsks) {
     fb::Statement::run(m_company.IBTransaction1(),
                        QStringLiteral("alter table cari_hareket add zs_okunur computed by "
                                       "(1 / iif(evrak_no = 'OKUNAMAZ', 0, 1))"));
     m_company.IBTransaction1().commitRetaining();
     addMovement(QStringLiteral("B"), 30);
-    Frm_Cari_Islem& w = openOnNewMovement();
     data::RowSet& movements = rs("Tbl_Cari_Hareket");
+    movements.open();
+    rs("Tbl_Cari_Hareket_Cari").open();
+    accounts::startAccountMovement(movements, m_account);
+    Frm_Cari_Islem& w = show(Frm_Cari_Islem::FromMovementsPage);
     const int listed = movements.rowCount();
     pickDirection(QStringLiteral("B"));
     type(w.infoList(), QStringLiteral("TUTAR"), QStringLiteral("100"));
@@ -177,7 +181,7 @@ TEST_F(MovementEntryTest, FailedRereadKeepsTheRowAndKaydetReadsAgainOrAsks) {
     m_dialogs.clear();
     m_dialogs.answer(false);
     w.save();
-    ASSERT_EQ(m_dialogs.shown().size(), 2);
+    ASSERT_EQ(m_dialogs.shown().size(), 2) << m_dialogs.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(m_dialogs.shown()[0].icon, core::Dialogs::Icon::Error);
     EXPECT_TRUE(m_dialogs.shown()[1].question);
     EXPECT_TRUE(m_dialogs.shown()[1].text.startsWith(
