@@ -195,7 +195,8 @@ void FRMANAFORM::buildTree() {
     node(help, QStringLiteral("Programdan Çıkış"), 9, QStyle::SP_DialogCloseButton);
     m_tree->expandAll();
     // Every label whole: the home page's splitter gives the tree no less than its widest line.
-    m_tree->setMinimumWidth(m_tree->sizeHintForColumn(0) + 2 * m_tree->frameWidth() +
+    const QAbstractItemView* view = m_tree;
+    m_tree->setMinimumWidth(view->sizeHintForColumn(0) + 2 * m_tree->frameWidth() +
                             m_tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 
     auto run = [this](QTreeWidgetItem* item) {

@@ -63,7 +63,8 @@ TEST_F(MainWindowTest, StartsOnTheHomePageWithCariHesaplarSelected) {
     EXPECT_EQ(w.tree()->currentItem()->text(0), QStringLiteral("Cari Hesaplar"));
     EXPECT_TRUE(node(QStringLiteral("Programdan Çıkış"))->parent()->isExpanded());
     // No label is cut short.
-    EXPECT_GE(w.tree()->viewport()->width(), w.tree()->sizeHintForColumn(0));
+    const QAbstractItemView* tree = w.tree();
+    EXPECT_GE(tree->viewport()->width(), tree->sizeHintForColumn(0));
 }
 
 TEST_F(MainWindowTest, StartPageSettingTrueOpensTheAccountsPage) {
@@ -83,8 +84,11 @@ TEST_F(MainWindowTest, ToolbarAndTreeSwitchPages) {
     for (QAction* a : w.toolBar()->actions())
         if (!a->text().isEmpty()) seen << a->text();
     EXPECT_EQ(seen, captions);
-    for (QAction* a : w.toolBar()->actions())
-        if (!a->text().isEmpty()) EXPECT_EQ(a->toolTip(), a->text());
+    for (QAction* a : w.toolBar()->actions()) {
+        if (!a->text().isEmpty()) {
+            EXPECT_EQ(a->toolTip(), a->text());
+        }
+    }
     for (int page = 1; page <= 7; ++page) {
         w.toolBar()->actions()[0]->trigger();  // home
         EXPECT_EQ(w.currentPage(), 0);
