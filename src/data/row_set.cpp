@@ -276,10 +276,11 @@ void RowSet::endRead(const QString& error) {
     stopFetching();
     m_pending = std::move(rest);
     announcePending();
-    // The list holds only part of what the statement selects.
-    if (!error.isEmpty()) m_stale = true;
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
+        // The list holds only part of what the statement selects.
+        m_stale = true;
         core::Dialogs::current().message(QStringLiteral("Hata"), error, core::Dialogs::Icon::Error);
+    }
     // A slot may have re-read the row set meanwhile: that read is not this one.
     if (!m_fetching) Q_EMIT fetchFinished();
 }
