@@ -397,6 +397,12 @@ void Frm_Cari_Islem::save() {
             m_movements.post();
         }
         if (m_account.isEditing()) m_account.post();
+    } catch (const fb::DbError& e) {
+        showDbError(e);
+        return;
+    }
+    if (!shownAsStored()) return;
+    try {
         m_company.IBTransaction().commitRetaining();
     } catch (const fb::DbError& e) {
         showDbError(e);
@@ -414,6 +420,30 @@ void Frm_Cari_Islem::save() {
     }
     saveValueLists();
     accept();
+}
+
+// A re-read that failed since the rows were last read whole leaves rows on screen that the
+// database may no longer hold as shown, and "Kaydet" commits everything written on the
+// transaction. The rows are read again first; when that fails too, the user is told that
+// what is committed cannot be shown, and decides.
+bool Frm_Cari_Islem::shownAsStored() {
+    if (!m_movements.isStale() && !m_account.isStale()) return true;
+    try {
+        if (m_movements.isStale()) {
+            m_movements.refresh();
+            if (m_movements.currentRow() >= 0) m_movements.edit();
+        }
+        if (m_account.isStale()) m_account.refresh();
+        return true;
+    } catch (const fb::DbError& e) {
+        showDbError(e);
+    }
+    return core::Dialogs::current().ask(
+        QStringLiteral("Dikkat"),
+        QStringLiteral("Hareketler veritabanından yeniden okunamadı. Kaydederseniz bu pencerede "
+                       "yazılan ve ekranda görünmeyen hareketler de kaydedilecek. Yine de "
+                       "kaydedilsin mi?"),
+        core::Dialogs::Icon::Warning);
 }
 
 void Frm_Cari_Islem::discard() {

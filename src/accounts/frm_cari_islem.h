@@ -78,6 +78,7 @@ class Frm_Cari_Islem : public QDialog {
     void showNotes();
     // False when a field refused what was typed (the user has been told).
     bool commitTyping();
+    bool shownAsStored();
     void loadValueLists();
     void saveValueLists();
 

@@ -9,6 +9,7 @@
 #include "core/dialogs.h"
 #include "data/row_set.h"
 #include "fb/database.h"
+#include "ui/pictures.h"
 
 namespace accounts {
 
@@ -21,6 +22,17 @@ GroupTree::GroupTree(QWidget* parent) : QTreeWidget(parent) {
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current) { onCurrentItemChanged(current); });
     connect(this, &QTreeWidget::itemChanged, this, &GroupTree::onItemChanged);
+    connect(this, &QTreeWidget::itemExpanded, this, &GroupTree::showIcon);
+    connect(this, &QTreeWidget::itemCollapsed, this, &GroupTree::showIcon);
+}
+
+// The folder tells the depth of a group by its colour, and whether its subgroups are shown.
+void GroupTree::showIcon(QTreeWidgetItem* item) {
+    int level = 0;
+    for (QTreeWidgetItem* up = item->parent(); up; up = up->parent()) ++level;
+    // A changed picture is no changed name.
+    const QSignalBlocker block(this);
+    item->setIcon(0, ui::groupIcon(level, item->childCount() > 0 && item->isExpanded()));
 }
 
 void GroupTree::setColumnNames(const QString& key, const QString& parent, const QString& name) {
@@ -102,6 +114,8 @@ void GroupTree::rebuild() {
                 parent->second->addChild(items[key]);
         }
         expandAll();
+        QTreeWidgetItemIterator it(this);
+        for (; *it; ++it) showIcon(*it);
     }
     m_building = false;
     followRowSet();

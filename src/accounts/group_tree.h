@@ -49,6 +49,7 @@ class GroupTree : public QTreeWidget {
     void nameEdited(const QVariant& key, const QString& name);
 
   private:
+    void showIcon(QTreeWidgetItem* item);
     void rebuild();
     void followRowSet();
     void onCurrentItemChanged(QTreeWidgetItem* current);

@@ -27,6 +27,7 @@
 #include "ui/data_grid.h"
 #include "ui/frm_notlar.h"
 #include "ui/layout_file.h"
+#include "ui/pictures.h"
 
 namespace accounts {
 
@@ -176,7 +177,7 @@ void Page_Cari_Hesaplar::buildColumns() {
     ui::GridColumns columns = {
         GridColumn::forField(QStringLiteral("NOT_GOSTER"), QStringLiteral("Notlar"))
             .inBand(GridBand::Left)
-            .withValueText(QStringLiteral("1"), QStringLiteral("Notu Var !"))
+            .withValueText(QStringLiteral("1"), QStringLiteral("Notu Var !"), ui::notesIcon())
             .withValueText(QStringLiteral("0"), QString())
             .notFilterable()
             .withFooter(ui::GridSummary::Count, QStringLiteral(" ,0")),
@@ -213,9 +214,12 @@ void Page_Cari_Hesaplar::buildColumns() {
         GridColumn::forField(kState, QStringLiteral(" "))
             .inBand(GridBand::Right)
             .describedAs(QStringLiteral("Bakiye Durum"))
-            .withValueText(QStringLiteral("K"), QStringLiteral("K"))
-            .withValueText(QStringLiteral("A"), QStringLiteral("A"))
-            .withValueText(QStringLiteral("B"), QStringLiteral("B"))
+            .withValueText(QStringLiteral("K"), QStringLiteral("K"),
+                           ui::balanceStateIcon(QStringLiteral("K")))
+            .withValueText(QStringLiteral("A"), QStringLiteral("A"),
+                           ui::balanceStateIcon(QStringLiteral("A")))
+            .withValueText(QStringLiteral("B"), QStringLiteral("B"),
+                           ui::balanceStateIcon(QStringLiteral("B")))
             .notFilterable()
             .withFooter(ui::GridSummary::Custom),
     };

@@ -37,6 +37,7 @@ ui::GridColumns dueColumns() {
         GridColumn::forField(QStringLiteral("VADE_TARIHI"), QStringLiteral("Vade Tarihi"))
             .inBand(GridBand::Left)
             .asDate()
+            .inColour(QColor(QStringLiteral("green")))
             .withValueListFilter()
             .withFooter(ui::GridSummary::Count, QStringLiteral(",0")),
         GridColumn::forField(QStringLiteral("TARIH"), QStringLiteral("İşlem Tarihi"))
@@ -52,11 +53,13 @@ ui::GridColumns dueColumns() {
         GridColumn::forField(QStringLiteral("BORC_TUTAR"), QStringLiteral("Borç Tutar"))
             .inBand(GridBand::Right)
             .asMoney()
+            .inColour(QColor(QStringLiteral("red")))
             .withValueListFilter()
             .withFooter(ui::GridSummary::Sum, QStringLiteral(",0.00")),
         GridColumn::forField(QStringLiteral("ALACAK_TUTAR"), QStringLiteral("Alacak Tutar"))
             .inBand(GridBand::Right)
             .asMoney()
+            .inColour(QColor(QStringLiteral("blue")))
             .withValueListFilter()
             .withFooter(ui::GridSummary::Sum, QStringLiteral(",0.00")),
     };

@@ -195,6 +195,10 @@ void FRMANAFORM::buildTree() {
     node(help, QStringLiteral("Programın Çalıştığı Klasör"), 8, QStyle::SP_DirOpenIcon);
     node(help, QStringLiteral("Programdan Çıkış"), 9, QStyle::SP_DialogCloseButton);
     m_tree->expandAll();
+    // Every label whole: the home page's splitter gives the tree no less than its widest line.
+    const QAbstractItemView* view = m_tree;
+    m_tree->setMinimumWidth(view->sizeHintForColumn(0) + 2 * m_tree->frameWidth() +
+                            m_tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 
     auto run = [this](QTreeWidgetItem* item) {
         if (!item) return;
@@ -249,9 +253,8 @@ void FRMANAFORM::buildToolBar() {
     auto* spacer = new QWidget(m_toolBar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_toolBar->addWidget(spacer);
-    QAction* exit = add(QStringLiteral("Programdan Çıkış"), "programdanCikis",
-                        QStyle::SP_DialogCloseButton, [this] { exitAction(); });
-    exit->setToolTip(QStringLiteral("Programdan Çıkış (Esc)"));
+    add(QStringLiteral("Programdan Çıkış"), "programdanCikis", QStyle::SP_DialogCloseButton,
+        [this] { exitAction(); });
 }
 
 void FRMANAFORM::placeHomeContent(QWidget* content, std::function<void()> enter,

@@ -108,8 +108,23 @@ void RowSet::setMaster(RowSet* master, const QString& masterColumn, const QStrin
 void RowSet::followMaster() {
     if (!m_master) return;
     const bool has = m_master->isOpen() && m_master->currentRow() >= 0;
-    m_params.insert(m_masterParam, has ? m_master->value(m_masterColumn) : fb::Value());
-    if (m_open) refresh();
+    const fb::Value before = m_params.value(m_masterParam);
+    const fb::Value now = has ? m_master->value(m_masterColumn) : fb::Value();
+    m_params.insert(m_masterParam, now);
+    if (!m_open) return;
+    try {
+        refresh();
+    } catch (...) {
+        // The rows kept belong to another master row: shown under this one they would pass
+        // for its own.
+        if (!(before == now)) {
+            if (isEditing()) cancel();
+            m_rows.clear();
+            Q_EMIT reset();
+            setCurrent(-1, true);
+        }
+        throw;
+    }
 }
 
 void RowSet::bindParams(Prepared& p) const {
@@ -125,7 +140,7 @@ void RowSet::open() {
         const bool has = m_master->isOpen() && m_master->currentRow() >= 0;
         m_params.insert(m_masterParam, has ? m_master->value(m_masterColumn) : fb::Value());
     }
-    startRead();
+    adopt(startRead());
     m_open = true;
     m_state = State::Browse;
     Q_EMIT reset();
@@ -144,38 +159,67 @@ void RowSet::close() {
     m_old.clear();
     m_state = State::Browse;
     m_current = -1;
+    m_stale = false;
     if (m_stmts->select) m_stmts->select->stmt.closeCursor();
     Q_EMIT reset();
     Q_EMIT currentChanged(-1);
 }
 
 // Runs the statement and reads its first rows: all of them, or with incremental reading the
-// first ones, the cursor staying open for the rest.
-void RowSet::startRead() {
+// first ones, the cursor staying open for the rest. Nothing of the row set changes before the
+// first rows are in: a statement that fails leaves the rows of the last read as they were.
+RowSet::Read RowSet::startRead() {
     stopFetching();
     if (!m_stmts->select) m_stmts->select = std::make_unique<Prepared>(m_tr, m_sql);
     fb::Statement& s = m_stmts->select->stmt;
     bindParams(*m_stmts->select);
     s.execute();
-    m_columns.clear();
-    m_columnIndex.clear();
-    m_capacities.clear();
+    Read read;
     for (int i = 0; i < s.columnCount(); ++i) {
         const QString name = s.columnName(i).toUpper();
-        m_columns << name;
-        m_capacities.push_back(s.columnCapacity(i));
-        if (!m_columnIndex.contains(name)) m_columnIndex.insert(name, i);
+        read.columns << name;
+        read.capacities.push_back(s.columnCapacity(i));
+        if (!read.columnIndex.contains(name)) read.columnIndex.insert(name, i);
     }
-    m_rows.clear();
-    if (m_incremental <= 0) {
-        readRows(m_rows, -1);
+    m_fetching = m_incremental > 0;
+    try {
+        readRows(read.rows, m_fetching ? m_incremental : -1);
+    } catch (...) {
+        abandonRead();
+        throw;
+    }
+    return read;
+}
+
+// Ends a read that failed before its rows were taken: the cursor is closed (or released with
+// its statement when the transaction is gone) and the background read stays off.
+void RowSet::abandonRead() {
+    if (m_fetchTimer) m_fetchTimer->stop();
+    m_pending.clear();
+    m_fetching = false;
+    if (!m_stmts->select) return;
+    if (!m_tr.isActive()) {
+        m_stmts->select.reset();
         return;
     }
-    m_fetching = true;
+    try {
+        m_stmts->select->stmt.closeCursor();
+    } catch (...) {
+        m_stmts->select.reset();
+    }
+}
+
+// Takes the rows of a read that succeeded, and goes on reading the rest in the background
+// when some are still to come.
+void RowSet::adopt(Read&& read) {
+    m_columns = std::move(read.columns);
+    m_columnIndex = std::move(read.columnIndex);
+    m_capacities = std::move(read.capacities);
+    m_rows = std::move(read.rows);
+    m_stale = false;
+    if (!m_fetching) return;
     m_fetchTransaction = &m_tr.handle();
     m_announced.start();
-    readRows(m_rows, m_incremental);
-    if (!m_fetching) return;
     if (!m_fetchTimer) {
         m_fetchTimer = new QTimer(this);
         m_fetchTimer->setInterval(0);
@@ -266,8 +310,11 @@ void RowSet::endRead(const QString& error) {
     stopFetching();
     m_pending = std::move(rest);
     announcePending();
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
+        // The list holds only part of what the statement selects.
+        m_stale = true;
         core::Dialogs::current().message(QStringLiteral("Hata"), error, core::Dialogs::Icon::Error);
+    }
     // A slot may have re-read the row set meanwhile: that read is not this one.
     if (!m_fetching) Q_EMIT fetchFinished();
 }
@@ -296,40 +343,46 @@ void RowSet::fetchAll() {
     endRead(cursorUsable() ? readPending(-1) : QString());
 }
 
-// The first row with the key, reading on while it has not turned up; -1 when none has it.
-int RowSet::readUntilKey(const fb::Value& key) {
-    const int k = columnIndex(m_def.key);
+// The first row of the read with the key, reading on while it has not turned up; -1 when
+// none has it.
+int RowSet::readUntilKey(Read& read, const fb::Value& key) {
+    const int k = read.columnIndex.value(m_def.key.toUpper(), -1);
     if (k < 0) return -1;
     for (int r = 0;; ++r) {
-        while (r >= rowCount()) {
+        while (r >= int(read.rows.size())) {
             if (!m_fetching) return -1;
-            readRows(m_rows, std::max(m_incremental, 256));
+            readRows(read.rows, std::max(m_incremental, 256));
         }
-        if (value(r, k) == key) return r;
+        if (fb::packed::value(read.rows[size_t(r)].constData(), k) == key) return r;
     }
 }
 
+// A re-read that fails changes nothing on screen: the rows of the last good read stay, on the
+// same current row, marked stale, and the error goes to the caller to be shown. Emptying the
+// list instead would let a window go on working, and saving, on rows that no one can see.
 void RowSet::refresh() {
     if (!m_open) return;
-    if (isEditing()) cancel();
+    // A new row that was never written has nothing to be read again, and no place to keep.
+    if (m_state == State::Insert) cancel();
     const fb::Value key =
         (m_current >= 0 && !m_def.key.isEmpty() && columnIndex(m_def.key) >= 0)
             ? value(m_current, m_def.key)
             : fb::Value();
     const int oldRow = m_current;
     int row = -1;
+    Read read;
     try {
-        startRead();
+        read = startRead();
         // With incremental reading the row may lie beyond the first rows: those before it
         // are read now, so that the current row stays where it was.
-        if (!fb::isNull(key)) row = readUntilKey(key);
+        if (!fb::isNull(key)) row = readUntilKey(read, key);
     } catch (...) {
-        // The list must not go on showing rows that are no longer there.
-        stopFetching();
-        Q_EMIT reset();
-        setCurrent(m_rows.empty() ? -1 : 0, true);
+        abandonRead();
+        m_stale = true;
         throw;
     }
+    if (isEditing()) cancel();
+    adopt(std::move(read));
     Q_EMIT reset();
     if (row < 0 && !m_rows.empty()) row = std::clamp(oldRow, 0, rowCount() - 1);
     setCurrent(row, true);
@@ -366,9 +419,19 @@ QByteArray RowSet::readRowByKey(const fb::Value& key, bool* found) {
 void RowSet::refreshCurrent() {
     requireOpen();
     if (m_current < 0 || m_def.key.isEmpty()) return;
-    if (isEditing()) cancel();
+    // A new row is not in the database yet: dropping it is its re-read.
+    if (m_state == State::Insert) cancel();
+    if (m_current < 0) return;
     bool found = false;
-    const QByteArray packed = readRowByKey(value(m_current, m_def.key), &found);
+    QByteArray packed;
+    try {
+        packed = readRowByKey(value(m_current, m_def.key), &found);
+    } catch (...) {
+        // The row stays as it was read last, edits included.
+        m_stale = true;
+        throw;
+    }
+    if (isEditing()) cancel();
     if (found) {
         storeRow(m_current, packed);
         Q_EMIT rowChanged(m_current);
@@ -577,7 +640,15 @@ void RowSet::post() {
     for (const Hook& h : m_beforePost) h(*this);
     writeRow();
     bool found = false;
-    const QByteArray packed = readRowByKey(m_edit[columnIndex(m_def.key)], &found);
+    QByteArray packed;
+    try {
+        packed = readRowByKey(m_edit[columnIndex(m_def.key)], &found);
+    } catch (...) {
+        // Written, but what the database made of it cannot be shown: the row stays in
+        // editing with what was typed.
+        m_stale = true;
+        throw;
+    }
     if (found) {
         storeRow(m_current, packed);
     } else {

@@ -90,7 +90,9 @@ public:
     fb::Value param(const QString& name) const;
 
     // The detail follows master: masterColumn of the master's current row is passed as
-    // parameter `param` (the same name when empty).
+    // parameter `param` (the same name when empty). When the detail cannot be read for
+    // another master row, it is left empty (and stale) rather than showing the rows of the
+    // last one.
     void setMaster(RowSet* master, const QString& masterColumn, const QString& param = {});
     RowSet* master() const { return m_master; }
 
@@ -109,9 +111,16 @@ public:
     void close();
     bool isOpen() const { return m_open; }
     // Re-runs the statement and keeps the current row on the same key when it is still there.
+    // When it fails, the rows, the current row and any editing stay as they were and the
+    // error is thrown.
     void refresh();
-    // Re-reads the current row by its key; a row that is gone is dropped from the list.
+    // Re-reads the current row by its key; a row that is gone is dropped from the list. When
+    // it fails, the row stays as it was and the error is thrown.
     void refreshCurrent();
+    // True once a re-read after the last successful open() or refresh() failed (refresh,
+    // refreshCurrent, the re-read of post, or the background read): the rows shown may differ
+    // from what the database holds. A successful open() or refresh() clears it.
+    bool isStale() const { return m_stale; }
 
     // --- columns and rows ---
     int columnCount() const { return int(m_columns.size()); }
@@ -176,12 +185,20 @@ Q_SIGNALS:
 private:
     void requireOpen() const;
     void requireEditable() const;
-    void startRead();
+    struct Read {
+        QStringList columns;
+        QHash<QString, int> columnIndex;
+        std::vector<fb::ColumnCapacity> capacities;
+        std::vector<QByteArray> rows;
+    };
+    Read startRead();
+    void abandonRead();
+    void adopt(Read&& read);
     int readRows(std::vector<QByteArray>& into, int limit, qint64 budgetMs = -1);
     void announcePending();
     QString readPending(int limit, qint64 budgetMs = -1);
     void endRead(const QString& error);
-    int readUntilKey(const fb::Value& key);
+    int readUntilKey(Read& read, const fb::Value& key);
     void readSlice();
     void stopFetching();
     bool cursorUsable();
@@ -212,6 +229,7 @@ private:
     // little more memory but complicate updates.
     std::vector<QByteArray> m_rows;
     int m_current = -1;
+    bool m_stale = false;
 
     int m_incremental = 0;
     bool m_fetching = false;

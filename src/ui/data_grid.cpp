@@ -924,9 +924,23 @@ GridArrangement DataGrid::arrangement() const {
     return out;
 }
 
-// Columns the arrangement mentions take their band, place, width, visibility, sort and group
-// from it; the others stay where they are, at their place within their band.
 void DataGrid::applyArrangement(const GridArrangement& arrangement) {
+    applyArrangementOver(arrangement, m_model->sort(), m_model->grouping());
+}
+
+// The designed arrangement is the base: a restored layout must not depend on what the user
+// did to the list earlier in the run.
+void DataGrid::restoreArrangement(const GridArrangement& arrangement) {
+    setDesignedState();
+    applyArrangementOver(arrangement, designedSort(), {});
+}
+
+// Columns the arrangement mentions take their band, place, width, visibility, sort and group
+// from it; the others keep their place within their band, and their sort and grouping from
+// currentSort and currentGroups.
+void DataGrid::applyArrangementOver(const GridArrangement& arrangement,
+                                    std::vector<GridSortKey> currentSortKeys,
+                                    std::vector<int> currentGroups) {
     std::vector<const GridColumnArrangement*> of(m_model->columnCount(), nullptr);
     for (const GridColumnArrangement& a : arrangement) {
         const int c = indexOf(a.name);
@@ -973,19 +987,19 @@ void DataGrid::applyArrangement(const GridArrangement& arrangement) {
         return columns;
     };
     std::vector<int> currentSort;
-    for (const GridSortKey& k : m_model->sort()) currentSort.push_back(k.column);
+    for (const GridSortKey& k : currentSortKeys) currentSort.push_back(k.column);
     const std::vector<int> sortColumns = ranked(
         [](const GridColumnArrangement& a) { return a.sort == GridSort::None ? -1 : a.sortIndex; },
         currentSort);
     std::vector<GridSortKey> keys;
     for (int c : sortColumns) {
         GridSort order = of[size_t(c)] ? of[size_t(c)]->sort : GridSort::Ascending;
-        for (const GridSortKey& k : m_model->sort())
+        for (const GridSortKey& k : currentSortKeys)
             if (k.column == c && !of[size_t(c)]) order = k.order;
         keys.push_back({c, order});
     }
     const std::vector<int> groups =
-        ranked([](const GridColumnArrangement& a) { return a.groupIndex; }, m_model->grouping());
+        ranked([](const GridColumnArrangement& a) { return a.groupIndex; }, currentGroups);
 
     syncViews();
     m_model->setGrouping(groups);
@@ -993,20 +1007,30 @@ void DataGrid::applyArrangement(const GridArrangement& arrangement) {
     emitColumnsChanged();
 }
 
-void DataGrid::resetArrangement() {
+void DataGrid::setDesignedState() {
     const size_t n = m_designed.size();
     m_state.assign(n, {});
     for (auto& order : m_bandOrder) order.clear();
-    std::vector<GridSortKey> keys;
     for (size_t c = 0; c < n; ++c) {
         const GridColumn& col = m_designed[c];
         m_state[c] = {col.band, col.visible, defaultWidth(col)};
         m_bandOrder[at(col.band)].push_back(int(c));
-        if (col.initialSort != GridSort::None) keys.push_back({int(c), col.initialSort});
     }
+}
+
+std::vector<GridSortKey> DataGrid::designedSort() const {
+    std::vector<GridSortKey> keys;
+    for (size_t c = 0; c < m_designed.size(); ++c)
+        if (m_designed[c].initialSort != GridSort::None)
+            keys.push_back({int(c), m_designed[c].initialSort});
+    return keys;
+}
+
+void DataGrid::resetArrangement() {
+    setDesignedState();
     syncViews();
     m_model->setGrouping({});
-    m_model->setSort(keys);
+    m_model->setSort(designedSort());
     emitColumnsChanged();
 }
 

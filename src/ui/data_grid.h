@@ -134,7 +134,11 @@ class DataGrid : public QWidget {
 
     // --- layout ---
     GridArrangement arrangement() const;
+    // Applies the arrangement over the list as it stands now.
     void applyArrangement(const GridArrangement& arrangement);
+    // The designed arrangement with the given one applied over it: what a list restored from
+    // its layout file shows, whatever it showed before.
+    void restoreArrangement(const GridArrangement& arrangement);
     // Back to the designed arrangement (what setColumns() gave).
     void resetArrangement();
 
@@ -167,6 +171,11 @@ class DataGrid : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
+    void setDesignedState();
+    std::vector<GridSortKey> designedSort() const;
+    void applyArrangementOver(const GridArrangement& arrangement,
+                              std::vector<GridSortKey> currentSortKeys,
+                              std::vector<int> currentGroups);
     struct ColumnState {
         GridBand band = GridBand::Middle;
         bool visible = true;

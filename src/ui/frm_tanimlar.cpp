@@ -54,6 +54,11 @@ Frm_Tanimlar::Frm_Tanimlar(data::CompanyData& company, QWidget* parent)
     setWindowTitle(QStringLiteral("Tanımlar"));
     setModal(true);
 
+    // Made in the order of the fields, which is the order Tab and Enter go through them.
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(buildDecimalsBand());
+    layout->addWidget(buildCaptionsBand());
+
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     QPushButton* kaydet = button(QStringLiteral("Kaydet"), "btnKaydet", Qt::Key_F2);
@@ -62,10 +67,6 @@ Frm_Tanimlar::Frm_Tanimlar(data::CompanyData& company, QWidget* parent)
     buttons->addWidget(vazgec);
     connect(kaydet, &QPushButton::clicked, this, &Frm_Tanimlar::save);
     connect(vazgec, &QPushButton::clicked, this, &Frm_Tanimlar::discard);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(buildDecimalsBand());
-    layout->addWidget(buildCaptionsBand());
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -115,6 +116,9 @@ QWidget* Frm_Tanimlar::buildCaptionsBand() {
     m_tabs = new QTabWidget(band);
     m_tabs->setObjectName(QStringLiteral("pgOzelAlanlar"));
     m_tabs->setAccessibleName(QStringLiteral("Özel Alan Başlık Tanımları"));
+    // The window has a fixed size: every tab in sight, none behind scroll arrows or cut short.
+    m_tabs->setUsesScrollButtons(false);
+    m_tabs->setElideMode(Qt::ElideNone);
     for (const QString& group : customfields::groups())
         m_tabs->addTab(buildCaptionsTab(group), tabTitle(group));
     m_tabs->setCurrentIndex(0);
@@ -230,6 +234,11 @@ void Frm_Tanimlar::closeWith(int result) {
 void Frm_Tanimlar::reject() {
     // Esc and the window manager's close come here; only the two buttons close the window.
     if (m_closing) QDialog::reject();
+}
+
+void Frm_Tanimlar::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    m_quantityDecimals->setFocus(Qt::OtherFocusReason);
 }
 
 void Frm_Tanimlar::keyPressEvent(QKeyEvent* event) {

@@ -44,6 +44,7 @@ class Frm_Tanimlar : public QDialog {
     void reject() override;
 
   protected:
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:

@@ -117,6 +117,11 @@ GridColumn& GridColumn::describedAs(const QString& text) {
     return *this;
 }
 
+GridColumn& GridColumn::inColour(const QColor& c) {
+    colour = c;
+    return *this;
+}
+
 QString GridColumn::title() const {
     if (!caption.trimmed().isEmpty()) return caption;
     return description.isEmpty() ? name : description;

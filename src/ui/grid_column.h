@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QIcon>
 #include <QList>
 #include <QString>
@@ -67,6 +68,7 @@ struct GridColumn {
     GridBand band = GridBand::Middle;
     GridFormat format;
     QList<GridValueText> valueTexts;
+    QColor colour;          // of the values; invalid: the list's text colour
     bool iconOnly = false;  // a coded column that shows its picture only (the text stays
                             // its tooltip and accessible text)
     bool visible = true;    // shown at first
@@ -105,6 +107,7 @@ struct GridColumn {
     GridColumn& sortedAtFirst(GridSort order);
     GridColumn& withFooter(GridSummary summary, const QString& pattern = {});
     GridColumn& describedAs(const QString& text);
+    GridColumn& inColour(const QColor& c);
 
     // The caption, or for a blank caption the description (or the name).
     QString title() const;

@@ -1,5 +1,7 @@
 #include "ui/grid_model.h"
 
+#include <QBrush>
+
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
@@ -334,6 +336,7 @@ void GridFooterValues::setText(const QString& column, const QString& text) {
 
 GridModel::GridModel(GridColumns columns, QObject* parent)
     : QAbstractTableModel(parent), m_columns(std::move(columns)) {
+    for (const GridColumn& c : m_columns) m_designedNames.push_back({c.caption, c.description});
     m_filters.resize(m_columns.size());
     m_passCache.resize(m_columns.size());
     m_resortTimer = new QTimer(this);
@@ -361,7 +364,14 @@ int GridModel::columnOf(const QString& name) const {
 }
 
 void GridModel::setCaption(int column, const QString& caption) {
-    m_columns[size_t(column)].caption = caption;
+    GridColumn& c = m_columns[size_t(column)];
+    const auto& [designedCaption, designedDescription] = m_designedNames[size_t(column)];
+    c.caption = caption;
+    // A caption left blank (a custom field the company did not name) leaves the header blank,
+    // but the column chooser and assistive tools still need a name: the designed caption.
+    c.description = designedDescription.isEmpty() && caption.trimmed().isEmpty()
+                        ? designedCaption.trimmed()
+                        : designedDescription;
     Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
 }
 
@@ -1280,6 +1290,8 @@ QVariant GridModel::cellRole(int item, int column, int role, const LazyValue& va
             return displayTextOfValue(column, value());
         case Qt::ToolTipRole:
             return c.iconOnly ? QVariant(displayTextOfValue(column, value())) : QVariant();
+        case Qt::ForegroundRole:
+            return c.colour.isValid() ? QVariant(QBrush(c.colour)) : QVariant();
         case Qt::DecorationRole: {
             if (c.valueTexts.isEmpty()) return {};
             const QString s = value().toString();

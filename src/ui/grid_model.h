@@ -210,6 +210,8 @@ class GridModel : public QAbstractTableModel {
     QVariant value(int row, int column) const;
 
     GridColumns m_columns;
+    // Caption and description of each column as designed, before any company caption.
+    std::vector<std::pair<QString, QString>> m_designedNames;
     QPointer<data::RowSet> m_rowSet;
     std::vector<QMetaObject::Connection> m_links;
     std::vector<int> m_fields;  // row set column of each table column; -1 when missing

@@ -137,10 +137,7 @@ bool writeArrangement(const QString& path, const QString& section,
 }
 
 void restoreLayoutFrom(const QList<DataGrid*>& views, const QString& path) {
-    for (DataGrid* view : views) {
-        const GridArrangement a = readArrangement(path, view->viewName());
-        if (!a.empty()) view->applyArrangement(a);
-    }
+    for (DataGrid* view : views) view->restoreArrangement(readArrangement(path, view->viewName()));
 }
 
 bool storeLayoutTo(const QList<DataGrid*>& views, const QString& path, QString* error) {
@@ -150,7 +147,10 @@ bool storeLayoutTo(const QList<DataGrid*>& views, const QString& path, QString* 
 }
 
 void restoreLayout(const QList<DataGrid*>& views, QStringView file) {
-    if (shiftHeld()) return;
+    if (shiftHeld()) {
+        for (DataGrid* view : views) view->resetArrangement();
+        return;
+    }
     restoreLayoutFrom(views, viewsFile(file));
 }
 

@@ -33,8 +33,9 @@ class DataGrid;
 // gives the user a way back to the designed arrangement.
 bool shiftHeld();
 
-// Applies the file's arrangement to each view; a missing file or section changes nothing.
-// Nothing happens while Shift is held. `file` is a layout file name ("CariHareket").
+// Puts each view back to its designed arrangement and applies the file's arrangement over it;
+// a missing file or section leaves the designed one. While Shift is held the file is not read.
+// `file` is a layout file name ("CariHareket").
 void restoreLayout(const QList<DataGrid*>& views, QStringView file);
 // Writes each view's arrangement into its section, replacing that section's keys and leaving
 // the rest of the file as it was. Nothing happens while Shift is held (true is returned).

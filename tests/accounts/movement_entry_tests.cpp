@@ -8,6 +8,8 @@
 #include "accounts/frm_cari_islem.h"
 #include "accounts/statement_support.h"
 #include "data/row_set.h"
+#include "fb/statement.h"
+#include "support/fb_fixture.h"
 #include "movement_fixture.h"
 #include "ui/code_combo.h"
 #include "ui/property_list.h"
@@ -36,8 +38,8 @@ class MovementEntryTest : public testsupport::MovementTest {
         rs("Tbl_Cari_Hareket").edit();
         return show();
     }
-    Frm_Cari_Islem& show() {
-        m_window = std::make_unique<Frm_Cari_Islem>(m_company, Frm_Cari_Islem::FromStatement);
+    Frm_Cari_Islem& show(int mode = Frm_Cari_Islem::FromStatement) {
+        m_window = std::make_unique<Frm_Cari_Islem>(m_company, mode);
         m_window->show();
         m_window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
@@ -166,6 +168,74 @@ TEST_F(MovementEntryTest, AnAmountBeyondTheAccountsTotalIsRefusedAndNeverSaved) 
     EXPECT_EQ(m_dialogs.texts().size(), 2);
     EXPECT_EQ(committedMovementCount(), 2);
     EXPECT_EQ(balance(), QStringLiteral("5000000000001"));
+
+// A movement with the document number "OKUNAMAZ" breaks every read that reaches it, as a
+// damaged row would: the window keeps what it shows, and "Kaydet" commits nothing that it
+// could not read back without asking. Opened as the movements page opens it, on the list of
+// the latest movements.
+TEST_F(MovementEntryTest, FailedRereadKeepsTheRowAndKaydetReadsAgainOrAsks) {
+    fb::Statement::run(m_company.IBTransaction1(),
+                       QStringLiteral("alter table cari_hareket add zs_okunur computed by "
+                                      "(1 / iif(evrak_no = 'OKUNAMAZ', 0, 1))"));
+    m_company.IBTransaction1().commitRetaining();
+    addMovement(QStringLiteral("B"), 30);
+    data::RowSet& movements = rs("Tbl_Cari_Hareket");
+    movements.open();
+    rs("Tbl_Cari_Hareket_Cari").open();
+    accounts::startAccountMovement(movements, m_account);
+    Frm_Cari_Islem& w = show(Frm_Cari_Islem::FromMovementsPage);
+    const int listed = movements.rowCount();
+    pickDirection(QStringLiteral("B"));
+    type(w.infoList(), QStringLiteral("TUTAR"), QStringLiteral("100"));
+
+    type(w.detailList(), QStringLiteral("EVRAK_NO"), QStringLiteral("OKUNAMAZ"));
+    ASSERT_EQ(m_dialogs.shown().size(), 1);
+    EXPECT_EQ(m_dialogs.shown()[0].icon, core::Dialogs::Icon::Error);
+    EXPECT_EQ(movements.rowCount(), listed);
+    EXPECT_EQ(accounts::decimalOf(movements.value(QStringLiteral("TUTAR"))).toDouble(), 100.0);
+    EXPECT_EQ(w.detailList()->value(QStringLiteral("EVRAK_NO")).toString(), QStringLiteral("OKUNAMAZ"));
+    EXPECT_EQ(w.accountTitle(), QStringLiteral("Öztürk Gıda"));
+    EXPECT_EQ(w.debitText().trimmed(), QStringLiteral("130,00"));
+
+    type(w.detailList(), QStringLiteral("EVRAK_NO"), QStringLiteral("E-1"));
+    // Meanwhile another user commits a movement of the account that cannot be read.
+    {
+        fb::Database other = fb::Database::attach(testsupport::embedded(m_path));
+        fb::Transaction tr(other);
+        fb::Statement::run(tr,
+                           QStringLiteral("insert into cari_hareket (id, cari_kart_id, tarih, "
+                                          "borc_alacak, tutar, islem_yeri, evrak_no) values "
+                                          "(gen_id(gen_cari_hareket_id, 1), :K, current_date, "
+                                          "'B', 1, 'CH', 'OKUNAMAZ')"),
+                           {{QStringLiteral("K"), m_account}});
+        tr.commit();
+    }
+    m_dialogs.clear();
+    m_dialogs.answer(false);
+    w.save();
+    ASSERT_EQ(m_dialogs.shown().size(), 2) << m_dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(m_dialogs.shown()[0].icon, core::Dialogs::Icon::Error);
+    EXPECT_TRUE(m_dialogs.shown()[1].question);
+    EXPECT_TRUE(m_dialogs.shown()[1].text.startsWith(
+        QStringLiteral("Hareketler veritabanından yeniden okunamadı.")));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(committedMovementCount(), 2);
+    EXPECT_EQ(movements.rowCount(), listed);
+    EXPECT_EQ(w.detailList()->value(QStringLiteral("EVRAK_NO")).toString(), QStringLiteral("E-1"));
+
+    // Once the movements read again, "Kaydet" saves what they show without asking.
+    {
+        fb::Database other = fb::Database::attach(testsupport::embedded(m_path));
+        fb::Transaction tr(other);
+        fb::Statement::run(tr, QStringLiteral("delete from cari_hareket where evrak_no = 'OKUNAMAZ'"));
+        tr.commit();
+    }
+    m_dialogs.clear();
+    w.save();
+    EXPECT_TRUE(m_dialogs.shown().isEmpty()) << m_dialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(committedMovementCount(), 2);
+    EXPECT_FALSE(movements.isStale());
 }
 
 TEST_F(MovementEntryTest, EnterInNotesStartsALineAndEscDoesNotClose) {

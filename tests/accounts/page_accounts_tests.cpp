@@ -1,3 +1,5 @@
+#include <QIcon>
+#include <QImage>
 #include <QTreeWidget>
 
 #include "accounts/group_tree.h"
@@ -5,10 +7,15 @@
 #include "fb/statement.h"
 #include "page_fixture.h"
 #include "ui/data_grid.h"
+#include "ui/grid_model.h"
 
 using accounts::Page_Cari_Hesaplar;
 
 namespace {
+
+QImage picture(const QVariant& decoration) {
+    return decoration.value<QIcon>().pixmap(16, 16).toImage();
+}
 
 class AccountsPageTest : public testsupport::PageFixture {
   protected:
@@ -237,6 +244,65 @@ TEST_F(AccountsPageTest, CopyWritesANewCardWithTheSameFieldsButNoTotals) {
     ASSERT_TRUE(rs(QStringLiteral("Tbl_Cari_Liste")).locate(QStringLiteral("ID"), copyId));
     const fb::Value debit = rs(QStringLiteral("Tbl_Cari_Liste")).value(QStringLiteral("TOPLAM_BORC"));
     EXPECT_TRUE(fb::isNull(debit) || debit.toString().toDouble() == 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The pictures of the list: notes, balance state; and of the group tree: level and state.
+TEST_F(AccountsPageTest, ListAndTreeShowTheirPictures) {
+    const qint64 wholesale = addGroup(QStringLiteral("Toptan"), m_customers);
+    const qint64 owes = addAccount(QStringLiteral("Öztürk Gıda"), m_customers, QStringLiteral("Ara"));
+    const qint64 owed = addAccount(QStringLiteral("Çağlar İnşaat"), m_customers);
+    addAccount(QStringLiteral("İpek Tekstil"), m_customers);
+    addMovement(owes, QStringLiteral("B"), 100);
+    addMovement(owed, QStringLiteral("A"), 50);
+    m_page->enter();
+    selectGroup(m_customers);
+    ui::DataGrid* g = m_page->grid();
+    ASSERT_EQ(g->rowCount(), 3);
+    const ui::GridModel* model = g->model();
+    auto cell = [&](int line, const char* column, int role) {
+        return model->index(line, model->columnOf(QString::fromLatin1(column))).data(role);
+    };
+    QHash<QString, QImage> states;
+    for (int line = 0; line < 3; ++line) {
+        const QString title = g->text(line, QStringLiteral("UNVANI"));
+        const bool hasNotes = title == QStringLiteral("Öztürk Gıda");
+        EXPECT_EQ(cell(line, "NOT_GOSTER", Qt::DisplayRole).toString(),
+                  hasNotes ? QStringLiteral("Notu Var !") : QString());
+        EXPECT_EQ(cell(line, "NOT_GOSTER", Qt::DecorationRole).value<QIcon>().isNull(), !hasNotes)
+            << title.toStdString();
+        const QVariant state = cell(line, "BAKIYE_DURUM", Qt::DecorationRole);
+        ASSERT_FALSE(state.value<QIcon>().isNull()) << title.toStdString();
+        states.insert(cell(line, "BAKIYE_DURUM", Qt::DisplayRole).toString(), picture(state));
+    }
+    ASSERT_EQ(states.keys().size(), 3);
+    EXPECT_NE(states[QStringLiteral("B")], states[QStringLiteral("A")]);
+    EXPECT_NE(states[QStringLiteral("B")], states[QStringLiteral("K")]);
+    EXPECT_NE(states[QStringLiteral("A")], states[QStringLiteral("K")]);
+
+    QTreeWidget* tree = m_page->groupTree();
+    auto item = [&](qint64 key) {
+        QTreeWidgetItemIterator it(tree);
+        for (; *it; ++it)
+            if ((*it)->data(0, accounts::GroupTree::kKeyRole).toLongLong() == key) return *it;
+        return static_cast<QTreeWidgetItem*>(nullptr);
+    };
+    QTreeWidgetItem* customers = item(m_customers);
+    QTreeWidgetItem* suppliers = item(m_suppliers);
+    QTreeWidgetItem* sub = item(wholesale);
+    ASSERT_TRUE(customers && suppliers && sub);
+    auto icon = [](QTreeWidgetItem* i) { return i->icon(0).pixmap(16, 16).toImage(); };
+    ASSERT_FALSE(icon(customers).isNull());
+    const QImage openTop = icon(customers);
+    EXPECT_NE(openTop, icon(suppliers));  // open with its subgroup, against closed without
+    EXPECT_NE(icon(sub), icon(suppliers));  // another level, another colour
+    customers->setExpanded(false);
+    EXPECT_EQ(icon(customers), icon(suppliers));
+    customers->setExpanded(true);
+    EXPECT_EQ(icon(customers), openTop);
 }
 
 }  // namespace

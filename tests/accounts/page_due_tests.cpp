@@ -1,9 +1,11 @@
+#include <QBrush>
 #include <QDate>
 
 #include "accounts/page_vade_listesi.h"
 #include "fb/statement.h"
 #include "page_fixture.h"
 #include "ui/data_grid.h"
+#include "ui/grid_model.h"
 
 using accounts::Page_Vade_Listesi;
 
@@ -41,6 +43,21 @@ TEST_F(DueListTest, EnteringListsTodaysDueMovementsWithFooters) {
     EXPECT_EQ(footer("VADE_TARIHI"), QStringLiteral("2"));
     EXPECT_EQ(footer("BORC_TUTAR"), QStringLiteral("100,00"));
     EXPECT_EQ(footer("ALACAK_TUTAR"), QStringLiteral("40,00"));
+}
+
+TEST_F(DueListTest, DueDateAndAmountsHaveTheirColours) {
+    m_page->enter();
+    const ui::GridModel* model = m_page->grid()->model();
+    ASSERT_GT(model->rowCount(), 0);
+    const std::pair<const char*, QColor> colours[] = {{"VADE_TARIHI", QColor(0, 128, 0)},
+                                                      {"BORC_TUTAR", QColor(255, 0, 0)},
+                                                      {"ALACAK_TUTAR", QColor(0, 0, 255)}};
+    for (const auto& [column, colour] : colours) {
+        const QModelIndex cell = model->index(0, model->columnOf(QString::fromLatin1(column)));
+        EXPECT_EQ(cell.data(Qt::ForegroundRole).value<QBrush>().color(), colour) << column;
+    }
+    const QModelIndex title = model->index(0, model->columnOf(QStringLiteral("UNVANI")));
+    EXPECT_FALSE(title.data(Qt::ForegroundRole).isValid());
 }
 
 TEST_F(DueListTest, AllShowsOverdueAndUndatedAndKayitAraFiltersByTitle) {

@@ -63,6 +63,9 @@ TEST_F(MainWindowTest, StartsOnTheHomePageWithCariHesaplarSelected) {
     ASSERT_NE(w.tree()->currentItem(), nullptr);
     EXPECT_EQ(w.tree()->currentItem()->text(0), QStringLiteral("Cari Hesaplar"));
     EXPECT_TRUE(node(QStringLiteral("Programdan Çıkış"))->parent()->isExpanded());
+    // No label is cut short.
+    const QAbstractItemView* tree = w.tree();
+    EXPECT_GE(tree->viewport()->width(), tree->sizeHintForColumn(0));
 }
 
 // The frame, title bar included, covers the work area (plus one) from its corner; its size is
@@ -103,6 +106,11 @@ TEST_F(MainWindowTest, ToolbarAndTreeSwitchPages) {
     for (QAction* a : w.toolBar()->actions())
         if (!a->text().isEmpty()) seen << a->text();
     EXPECT_EQ(seen, captions);
+    for (QAction* a : w.toolBar()->actions()) {
+        if (!a->text().isEmpty()) {
+            EXPECT_EQ(a->toolTip(), a->text());
+        }
+    }
     for (int page = 1; page <= 7; ++page) {
         w.toolBar()->actions()[0]->trigger();  // home
         EXPECT_EQ(w.currentPage(), 0);

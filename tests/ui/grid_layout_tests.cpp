@@ -124,6 +124,46 @@ TEST_F(LayoutTest, MissingFileChangesNothing) {
     EXPECT_FALSE(QFile::exists(file()));
 }
 
+// Entering a page again in the same run: what the user did to the list since it was last
+// restored must not show through.
+TEST_F(LayoutTest, RestoreStartsFromTheDesignedArrangement) {
+    DataGrid designed, grid;
+    make(designed);
+    make(grid);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+    // No file (never stored, or deleted since).
+    arrange(grid);
+    ui::restoreLayout({&grid}, u"CariHareket");
+    EXPECT_EQ(grid.arrangement(), designed.arrangement());
+
+    // Shift held while entering.
+    arrange(grid);
+    ASSERT_TRUE(ui::storeLayout({&grid}, u"CariHareket"));
+    grid.setColumnVisible(QStringLiteral("UNVANI"), false);
+    QTest::keyPress(&grid, Qt::Key_Shift, Qt::ShiftModifier);
+    ui::restoreLayout({&grid}, u"CariHareket");
+    QTest::keyRelease(&grid, Qt::Key_Shift);
+    EXPECT_EQ(grid.arrangement(), designed.arrangement());
+
+    // A file that arranges one column only: the others as designed.
+    ASSERT_TRUE(QFile::remove(file()));
+    ASSERT_TRUE(core::IniFile::write(file(), QStringLiteral("hareketler"),
+                                     {{QStringLiteral("TUTAR.Band"), QStringLiteral("Left")},
+                                      {QStringLiteral("TUTAR.Position"), QStringLiteral("0")}}));
+    arrange(grid);
+    ui::restoreLayout({&grid}, u"CariHareket");
+    EXPECT_EQ(grid.columnOrder(),
+              QStringList({"TARIH", "ID", "TUTAR", "UNVANI", "ACIKLAMA", "EVRAK_NO"}));
+    EXPECT_EQ(grid.visibleColumns(),
+              QStringList({"TARIH", "TUTAR", "UNVANI", "ACIKLAMA", "EVRAK_NO"}));
+    EXPECT_EQ(grid.columnWidth(QStringLiteral("UNVANI")),
+              designed.columnWidth(QStringLiteral("UNVANI")));
+    EXPECT_EQ(grid.sorting(), designed.sorting());
+    EXPECT_TRUE(grid.grouping().isEmpty());
+}
+
 TEST_F(LayoutTest, ShiftHeldSkipsBothRestoreAndStore) {
     DataGrid stored;
     make(stored);

@@ -432,6 +432,10 @@ TEST(BalanceFooterTest, ShowsTheBalanceWithoutSignAndTheStateLetter) {
 class ChooserTest : public RunningBalanceTest {};
 
 TEST_F(ChooserTest, ColumnChooserListsColumnsInOrderAndShowsOrHidesAtOnce) {
+    // A custom field the company left unnamed: no header, but the chooser still names it.
+    m_grid.setCaption(QStringLiteral("EVRAK_NO"), QStringLiteral("Fatura"));
+    m_grid.setCaption(QStringLiteral("EVRAK_NO"), QString());
+    EXPECT_TRUE(m_grid.caption(QStringLiteral("EVRAK_NO")).isEmpty());
     ui::Frm_Kolon_Ayarla chooser(m_grid, &m_grid);
     chooser.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));

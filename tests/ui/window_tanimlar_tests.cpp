@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTabBar>
 #include <QTest>
 #include <stdexcept>
 
@@ -117,6 +118,13 @@ TEST_F(DefinitionsTest, ShowsTheRowInTwoBandsAndSevenTabs) {
     EXPECT_EQ(tabs, (QStringList{"Cari Kart", "Stok Kart", "Cari Hareket", "Stok Hareket",
                                  "Alışlar", "Satışlar", "Sevkiyat"}));
     EXPECT_EQ(w.tabs()->currentIndex(), 0);
+    // Every tab in sight, whole, without scrolling.
+    const QTabBar* bar = w.tabs()->tabBar();
+    for (int i = 0; i < bar->count(); ++i)
+        EXPECT_TRUE(bar->rect().contains(bar->tabRect(i))) << tabs[i].toStdString();
+    EXPECT_GE(bar->width(), bar->sizeHint().width());
+    // Typing starts in the first field.
+    EXPECT_TRUE(w.quantityDecimals()->hasFocus());
     for (const QString& group : cf::groups())
         for (const QString& column : cf::definitionColumns(group))
             ASSERT_NE(w.captionField(column), nullptr) << column.toStdString();
