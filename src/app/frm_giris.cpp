@@ -20,6 +20,7 @@
 #include "core/settingsfiles.h"
 #include "data/connection_settings.h"
 #include "data/login.h"
+#include "ui/error_display.h"
 
 namespace app {
 namespace {
@@ -174,8 +175,7 @@ void Frm_Giris::prepare() {
         for (int row = 0; row < companies.rowCount(); ++row)
             m_company->addItem(companies.value(row, QStringLiteral("FIRMA_KODU")).toString());
     } catch (const fb::DbError& e) {
-        core::Dialogs::current().message(QStringLiteral("Hata"), e.text(),
-                                         core::Dialogs::Icon::Error);
+        ui::showDatabaseError(e);
     }
     const data::RememberedLogin r =
         data::readRememberedLogin(core::ProgramFolder::settingsFile(kAcilis), m_store);

@@ -379,8 +379,7 @@ void FRMANAFORM::showEvent(QShowEvent* e) {
     try {
         m_company.applyFormats();
     } catch (const fb::DbError& err) {
-        core::Dialogs::current().message(QStringLiteral("Hata"), err.text(),
-                                         core::Dialogs::Icon::Error);
+        ui::showDatabaseError(err);
     }
     if (start == QLatin1String("True")) {
         m_stack->setCurrentIndex(1);
@@ -401,8 +400,7 @@ void FRMANAFORM::closeEvent(QCloseEvent* e) {
     try {
         m_company.disconnect();
     } catch (const fb::DbError& err) {
-        core::Dialogs::current().message(QStringLiteral("Hata"), err.text(),
-                                         core::Dialogs::Icon::Error);
+        ui::showDatabaseError(err);
     }
     e->accept();
 }

@@ -14,6 +14,7 @@
 #include "data/row_set.h"
 #include "fb/error.h"
 #include "sheet/sheet_error.h"
+#include "ui/error_display.h"
 #include "ui/grid_export.h"
 #include "ui/wait_cursor.h"
 #include "ui/grid_group_box.h"
@@ -698,8 +699,7 @@ void DataGrid::onCurrentChanged(const QModelIndex& current) {
     } catch (const fb::DbError& e) {
         // Leaving a row that could not be saved: it stays the current one.
         m_movingRowSet = false;
-        core::Dialogs::current().message(QStringLiteral("Hata"), e.text(),
-                                         core::Dialogs::Icon::Error);
+        showDatabaseError(e);
         showRowSetCurrent();
         return;
     }

@@ -18,6 +18,7 @@
 #include "core/dialogs.h"
 #include "data/company_data.h"
 #include "ui/custom_captions.h"
+#include "ui/error_display.h"
 
 namespace ui {
 namespace {
@@ -41,7 +42,7 @@ QString tabTitle(const QString& group) {
 }
 
 void showDbError(const fb::DbError& e) {
-    core::Dialogs::current().message(QStringLiteral("Hata"), e.text(), core::Dialogs::Icon::Error);
+    showDatabaseError(e);
 }
 
 }  // namespace
