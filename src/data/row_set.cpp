@@ -639,6 +639,11 @@ void RowSet::post() {
     if (!isEditing()) return;
     for (const Hook& h : m_beforePost) h(*this);
     writeRow();
+    // Written: the stored row now holds these values, whatever the re-read below makes of
+    // it. Should the re-read fail, the row stays in editing as an existing row, and the next
+    // post updates it over what this window wrote (not over what it read before).
+    m_old = m_edit;
+    m_state = State::Edit;
     bool found = false;
     QByteArray packed;
     try {

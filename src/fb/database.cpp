@@ -68,7 +68,8 @@ DbError toDbError(const FbException& e) {
             if (line.startsWith(QLatin1String("At ")) || line.isEmpty()) continue;
             message << line;
         }
-        if (!message.isEmpty()) return DbError(message.join(QLatin1Char('\n')), std::move(codes));
+        if (!message.isEmpty())
+            return DbError(message.join(QLatin1Char('\n')), std::move(codes), plain.text());
     }
     if (plain.hasCode(isc_foreign_key)) {
         // A card deleted while another user posted to it, or the other way round: whichever
@@ -164,8 +165,11 @@ void shutdownClient(unsigned timeoutMs) {
 }
 
 
-DbError::DbError(const QString& text, std::vector<long> codes)
-    : std::runtime_error(text.toStdString()), m_text(text), m_codes(std::move(codes)) {}
+DbError::DbError(const QString& text, std::vector<long> codes, QString detail)
+    : std::runtime_error(text.toStdString()),
+      m_text(text),
+      m_codes(std::move(codes)),
+      m_detail(std::move(detail)) {}
 
 bool DbError::hasCode(long code) const {
     return std::find(m_codes.begin(), m_codes.end(), code) != m_codes.end();

@@ -10,9 +10,12 @@ namespace fb {
 // server's own message text where there is one.
 class DbError : public std::runtime_error {
   public:
-    explicit DbError(const QString& text, std::vector<long> codes = {});
+    explicit DbError(const QString& text, std::vector<long> codes = {}, QString detail = {});
 
     const QString& text() const { return m_text; }
+    // The engine's own full text where text() says it in other words (with the name of a
+    // database exception and where it was raised); otherwise empty.
+    const QString& detail() const { return m_detail; }
     // Firebird's error codes (isc_*) in the order the server reported them; empty for
     // errors raised by this layer itself.
     const std::vector<long>& codes() const { return m_codes; }
@@ -30,6 +33,7 @@ class DbError : public std::runtime_error {
   private:
     QString m_text;
     std::vector<long> m_codes;
+    QString m_detail;
 };
 
 }  // namespace fb

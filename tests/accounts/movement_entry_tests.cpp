@@ -168,6 +168,7 @@ TEST_F(MovementEntryTest, AnAmountBeyondTheAccountsTotalIsRefusedAndNeverSaved) 
     EXPECT_EQ(m_dialogs.texts().size(), 2);
     EXPECT_EQ(committedMovementCount(), 2);
     EXPECT_EQ(balance(), QStringLiteral("5000000000001"));
+}
 
 // A movement with the document number "OKUNAMAZ" breaks every read that reaches it, as a
 // damaged row would: the window keeps what it shows, and "Kaydet" commits nothing that it

@@ -116,7 +116,7 @@ TEST_F(RowSetRereadTest, FailedRowRereadKeepsTheRowAsItWasRead) {
     rows->open();
     ASSERT_TRUE(rows->moveTo(4));
     rows->setValue(QStringLiteral("AD"), QStringLiteral("yeni ad"));
-    byAnotherUser(QStringLiteral("update parca set bolen = 0, ad = 'başkası' where id = 5"));
+    byAnotherUser(QStringLiteral("update parca set bolen = 0 where id = 5"));
 
     EXPECT_THROW(rows->refreshCurrent(), fb::DbError);
     EXPECT_TRUE(rows->isStale());

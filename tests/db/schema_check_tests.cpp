@@ -153,8 +153,10 @@ TEST_F(SchemaCheckTest, OrphansOfAnOlderDatabaseAreReported) {
         ddl.commit();
     }
     const QStringList expected = plant(Damage{"Orphans", [](Transaction& t, const Sample&) {
-        run(t, "INSERT INTO CARI_HAREKET (ID, CARI_KART_ID, BORC_TUTAR, ALACAK_TUTAR) VALUES (9001, 999, 0, 0)");
-        run(t, "INSERT INTO STOK_HAREKET (ID, STOK_KART_ID, GIRIS_MIKTARI, CIKIS_MIKTARI) VALUES (9002, 998, 0, 0)");
+        run(t, "INSERT INTO CARI_HAREKET (ID, CARI_KART_ID, BORC_TUTAR, ALACAK_TUTAR, EDIT_RECORD) "
+               "VALUES (9001, 999, 0, 0, 0)");
+        run(t, "INSERT INTO STOK_HAREKET (ID, STOK_KART_ID, TUTAR, GIRIS_MIKTARI, CIKIS_MIKTARI, EDIT_RECORD) "
+               "VALUES (9002, 998, 0, 0, 0, 0)");
         return QStringList{line("CARI_HAREKET 9001 CARI_KART_ID", "(var olan bir cari kart)", "999"),
                            line("STOK_HAREKET 9002 STOK_KART_ID", "(var olan bir stok kartı)", "998")};
     }});

@@ -88,13 +88,15 @@ std::vector<qint64> producedAccountMovements(Transaction& tr, const QString& own
 // "WHAT | EXPECTED | ACTUAL" line per difference that tr sees.
 QStringList checkDifferences(Transaction& tr);
 
-// The text of the DbError that fn throws; empty when it throws none.
+// The text of the DbError that fn throws, followed by the engine's own text (which names a
+// database exception) where there is one; empty when it throws none.
 template <class F>
 QString errorOf(F&& fn) {
     try {
         fn();
     } catch (const fb::DbError& e) {
-        return e.text().isEmpty() ? QStringLiteral("(error without text)") : e.text();
+        if (e.text().isEmpty()) return QStringLiteral("(error without text)");
+        return e.detail().isEmpty() ? e.text() : e.text() + QLatin1Char('\n') + e.detail();
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #include "sheet_fixtures.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <gsf/gsf.h>
 #include <gtest/gtest.h>
@@ -23,59 +24,61 @@ void check(bool ok, const char* what) {
 
 }  // namespace
 
-void writeZip(const QString& path, const std::vector<ZipMember>& members) {
+namespace {
+
+// Writes a zip at path; addMembers adds its members through the member maker it is given.
+using MemberWriter = std::function<void(const QByteArray&)>;
+using MemberMaker = std::function<void(const QString& name, const std::function<void(const MemberWriter&)>&)>;
+
+void withZip(const QString& path, const std::function<void(const MemberMaker&)>& addMembers) {
     gsf_init();
     GError* error = nullptr;
     GsfOutput* sink = gsf_output_stdio_new(QFile::encodeName(path).constData(), &error);
     check(sink != nullptr, "zip file");
     GsfOutfile* zip = gsf_outfile_zip_new(sink, &error);
     check(zip != nullptr, "zip");
-    for (const auto& [name, content] : members) {
+    addMembers([zip](const QString& name, const std::function<void(const MemberWriter&)>& fill) {
         // The OpenDocument "mimetype" member must come first and stay uncompressed.
         GsfOutput* member = name == QLatin1String("mimetype")
                                 ? gsf_outfile_new_child_full(zip, "mimetype", FALSE,
                                                              "compression-level", 0, nullptr)
                                 : gsf_outfile_new_child(zip, name.toUtf8().constData(), FALSE);
         check(member != nullptr, "zip member");
-        check(gsf_output_write(member, content.size(),
-                               reinterpret_cast<const guint8*>(content.constData())),
-              "zip write");
+        fill([member](const QByteArray& bytes) {
+            check(gsf_output_write(member, bytes.size(), reinterpret_cast<const guint8*>(bytes.constData())),
+                  "zip write");
+        });
         gsf_output_close(member);
         unref(member);
-    }
+    });
     gsf_output_close(GSF_OUTPUT(zip));
     unref(zip);
     if (!gsf_output_is_closed(sink)) gsf_output_close(sink);
     unref(sink);
 }
 
+}  // namespace
+
+void writeZip(const QString& path, const std::vector<ZipMember>& members) {
+    withZip(path, [&](const MemberMaker& add) {
+        for (const auto& [name, content] : members)
+            add(name, [&content](const MemberWriter& write) { write(content); });
+    });
+}
+
 void writeZipBomb(const QString& path, const QString& name, const QByteArray& prefix,
                   const QByteArray& fill, qint64 count, const QByteArray& suffix) {
-    gsf_init();
-    GError* error = nullptr;
-    GsfOutput* sink = gsf_output_stdio_new(QFile::encodeName(path).constData(), &error);
-    check(sink != nullptr, "zip file");
-    GsfOutfile* zip = gsf_outfile_zip_new(sink, &error);
-    check(zip != nullptr, "zip");
-    GsfOutput* member = gsf_outfile_new_child(zip, name.toUtf8().constData(), FALSE);
-    check(member != nullptr, "zip member");
-    auto write = [member](const QByteArray& bytes) {
-        check(gsf_output_write(member, bytes.size(), reinterpret_cast<const guint8*>(bytes.constData())),
-              "zip write");
-    };
-    write(prefix);
-    const QByteArray block = fill.repeated(int(std::max<qint64>(1, (1 << 20) / fill.size())));
-    const qint64 perBlock = block.size() / fill.size();
-    qint64 left = count;
-    for (; left >= perBlock; left -= perBlock) write(block);
-    if (left > 0) write(fill.repeated(int(left)));
-    write(suffix);
-    gsf_output_close(member);
-    unref(member);
-    gsf_output_close(GSF_OUTPUT(zip));
-    unref(zip);
-    if (!gsf_output_is_closed(sink)) gsf_output_close(sink);
-    unref(sink);
+    withZip(path, [&](const MemberMaker& add) {
+        add(name, [&](const MemberWriter& write) {
+            write(prefix);
+            const QByteArray block = fill.repeated(int(std::max<qint64>(1, (1 << 20) / fill.size())));
+            const qint64 perBlock = block.size() / fill.size();
+            qint64 left = count;
+            for (; left >= perBlock; left -= perBlock) write(block);
+            if (left > 0) write(fill.repeated(int(left)));
+            write(suffix);
+        });
+    });
 }
 
 void writeCompoundFile(const QString& path, const QString& streamName, const QByteArray& stream) {
