@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <functional>
 #include <map>
 #include <optional>
@@ -37,10 +38,12 @@ Komutlar:
       Yeni bir firma kaydı ve boş şablondan kopyalanan veri tabanını oluşturur.
   user add AD [--admin] [--dir KLASÖR]
       Yeni bir kullanıcı ekler; --admin ile yönetici yapar.
-  check [KOD] [--dir KLASÖR] [--db DOSYA]
+  check [KOD] [--dir KLASÖR] [--db DOSYA] [--sweep]
       Firma veri tabanındaki hesaplanmış değerleri (toplamlar, bakiyeler, üretilen
       hareketler) kurallara göre yeniden hesaplar ve her farkı yazar. KOD verilmezse
-      bütün firmalar; --db ile doğrudan bir veri tabanı dosyası denetlenir.
+      bütün firmalar; --db ile doğrudan bir veri tabanı dosyası denetlenir. En eski
+      etkin işlemle sonraki işlem arasındaki farkı da yazar; --sweep ile ardından
+      artık kimsenin görmediği eski kayıt sürümlerini temizler (gfix -sweep).
   db-password [--dir KLASÖR]
       Firebird sunucusu kullanan kurulumlarda veri tabanı parolasını masaüstünün
       parola deposuna kaydeder.
@@ -307,6 +310,9 @@ int cmdUser(const QStringList& raw, QTextStream& out) {
 // Runs every check query against one company database; returns the number of differences.
 // A query that fails on a damaged value counts as a difference and the others still run: the
 // check is what finds damage, so damage must not stop it.
+void reportTransactions(fb::Transaction& tr, const QString& label, QTextStream& out);
+bool sweep(const fb::ConnectParams& params, const QString& label, QTextStream& out);
+
 int checkDatabase(const fb::ConnectParams& params, const QString& label, QTextStream& out) {
     fb::Database db = fb::Database::attach(params);
     fb::Transaction tr(db, fb::TransactionOptions{.readOnly = true, .snapshot = true});
@@ -328,23 +334,63 @@ int checkDatabase(const fb::ConnectParams& params, const QString& label, QTextSt
                             QString(e.text()).replace(QLatin1Char('\n'), QLatin1Char(' ')));
         }
     }
+    reportTransactions(tr, label, out);
     out << QStringLiteral("%1: %2\n")
                .arg(label, differences == 0 ? QStringLiteral("fark yok")
                                             : QStringLiteral("%1 fark").arg(differences));
     return differences;
 }
 
+// A program that keeps a transaction open holds back the collection of every record version
+// changed since: the distance from the oldest active transaction to the next one says how far.
+void reportTransactions(fb::Transaction& tr, const QString& label, QTextStream& out) {
+    fb::Statement q(tr, QStringLiteral("SELECT MON$OLDEST_ACTIVE, MON$NEXT_TRANSACTION FROM MON$DATABASE"));
+    q.execute();
+    if (!q.next()) return;
+    const qint64 oldestActive = q.value(0).toLongLong();
+    const qint64 next = q.value(1).toLongLong();
+    out << QStringLiteral("%1: en eski etkin işlem %2, sonraki işlem %3 (arada %4 işlem)\n")
+               .arg(label)
+               .arg(oldestActive)
+               .arg(next)
+               .arg(next - oldestActive);
+}
+
+// Collects the old record versions that nobody can see any more (gfix -sweep, the engine's own
+// tool), with the same user and password as the check.
+bool sweep(const fb::ConnectParams& params, const QString& label, QTextStream& out) {
+    QProcess gfix;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!params.user.isEmpty()) env.insert(QStringLiteral("ISC_USER"), params.user);
+    if (!params.password.isEmpty()) env.insert(QStringLiteral("ISC_PASSWORD"), params.password);
+    gfix.setProcessEnvironment(env);
+    gfix.setProcessChannelMode(QProcess::MergedChannels);
+    gfix.start(QStringLiteral("gfix"), {QStringLiteral("-sweep"), params.path});
+    const bool ok = gfix.waitForFinished(-1) && gfix.exitStatus() == QProcess::NormalExit &&
+                    gfix.exitCode() == 0;
+    const QString said = QString::fromLocal8Bit(gfix.readAll()).trimmed();
+    out << QStringLiteral("%1: %2\n")
+               .arg(label, ok ? QStringLiteral("süpürme tamamlandı")
+                              : QStringLiteral("süpürme yapılamadı: %1")
+                                    .arg(said.isEmpty() ? gfix.errorString() : said));
+    return ok;
+}
+
 int cmdCheck(const QStringList& raw, QTextStream& out) {
-    const Args a = Args::parse(raw, {QStringLiteral("--dir"), QStringLiteral("--db")}, {});
+    const Args a = Args::parse(raw, {QStringLiteral("--dir"), QStringLiteral("--db")},
+                               {QStringLiteral("--sweep")});
     if (a.words.size() > 1)
-        fail(QStringLiteral("Kullanım: check [KOD] [--dir KLASÖR] [--db DOSYA]"));
+        fail(QStringLiteral("Kullanım: check [KOD] [--dir KLASÖR] [--db DOSYA] [--sweep]"));
+    const bool sweeping = a.flags.contains(QStringLiteral("--sweep"));
     int differences = 0;
+    bool swept = true;
     const QString dbFile = a.value(QStringLiteral("--db"));
     if (!dbFile.isEmpty()) {
         fb::ConnectParams p{dbFile, qEnvironmentVariable("ISC_USER", QStringLiteral("SYSDBA")),
                             qEnvironmentVariable("ISC_PASSWORD")};
         differences = checkDatabase(p, dbFile, out);
-        return differences == 0 ? 0 : 1;
+        if (sweeping) swept = sweep(p, dbFile, out);
+        return differences == 0 && swept ? 0 : 1;
     }
     const Installation inst = Installation::open(a);
     fb::Database registry = fb::Database::attach(inst.registry());
@@ -360,12 +406,13 @@ int cmdCheck(const QStringList& raw, QTextStream& out) {
         const QString path =
             core::companyDatabasePath(inst.databaseFolder(), companies.value(1).toString());
         differences += checkDatabase(inst.params(path), code, out);
+        if (sweeping) swept = sweep(inst.params(path), code, out) && swept;
         if (!a.words.isEmpty()) break;  // the first company with the code, as at login
     }
     if (checked == 0)
         fail(a.words.isEmpty() ? QStringLiteral("Kayıtlı firma yok.")
                                : QStringLiteral("Firma bulunamadı: %1").arg(a.words[0]));
-    return differences == 0 ? 0 : 1;
+    return differences == 0 && swept ? 0 : 1;
 }
 
 int cmdDbPassword(const QStringList& raw, QTextStream& out) {

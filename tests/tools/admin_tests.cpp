@@ -94,6 +94,10 @@ TEST(Admin, InitLaysOutACompleteDemoInstallation) {
     const AdminRun check = admin({QStringLiteral("check"), QStringLiteral("--dir"), dir});
     EXPECT_EQ(check.status, 0) << check.out.toStdString() << check.err.toStdString();
     EXPECT_TRUE(check.out.contains(QStringLiteral("DEMO: fark yok"))) << check.out.toStdString();
+    EXPECT_TRUE(check.out.contains(QStringLiteral("DEMO: en eski etkin işlem "))) << check.out.toStdString();
+    const AdminRun swept = admin({QStringLiteral("check"), QStringLiteral("--sweep"), QStringLiteral("--dir"), dir});
+    EXPECT_EQ(swept.status, 0) << swept.out.toStdString() << swept.err.toStdString();
+    EXPECT_TRUE(swept.out.contains(QStringLiteral("DEMO: süpürme tamamlandı"))) << swept.out.toStdString();
 
     // A damaged total is found and reported, and the check fails.
     {
