@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "app/maker.h"
+#include "app/program_end.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "core/settingsfiles.h"
@@ -170,6 +171,8 @@ void Frm_Giris::prepare() {
         m_registry.connectTo(data::connectParams(core::registryPath(m_databaseFolder),
                                                  core::ProgramFolder::settingsFile(kDbAyar),
                                                  m_databaseFolder));
+        // The registry's connection brought the database client's own signal handlers in.
+        reassertProgramEnd();
         data::RowSet& companies = m_registry.Tbl_Firmalar();
         companies.open();
         for (int row = 0; row < companies.rowCount(); ++row)

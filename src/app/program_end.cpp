@@ -96,6 +96,7 @@ void installProgramEnd(std::function<void()> abandon) {
 }
 
 void reassertProgramEnd() {
+    if (!g_abandon) return;  // a program (or test) that never asked for this way out
     installSignalHandlers();
     std::atexit(onExit);
 }

@@ -22,7 +22,8 @@ namespace app {
 void installProgramEnd(std::function<void()> abandon);
 
 // Put the program's signal and exit handlers back in front of any that a library installed
-// since (the database client installs its own when it first connects).
+// since (the database client installs its own when it first connects). Does nothing before
+// installProgramEnd().
 void reassertProgramEnd();
 
 // The normal way out, after the main window closed and the databases were disconnected.
