@@ -164,7 +164,6 @@ void shutdownClient(unsigned timeoutMs) {
     }
 }
 
-
 DbError::DbError(const QString& text, std::vector<long> codes, QString detail)
     : std::runtime_error(text.toStdString()),
       m_text(text),
