@@ -87,7 +87,6 @@ int main(int argc, char** argv) {
     }
     core::ProgramFolder::setOverride(QString::fromLocal8Bit(argv[1]));
     const QString out = QString::fromLocal8Bit(argv[2]);
-    QApplication::setApplicationDisplayName(QStringLiteral("Zarvo Stok 2.0.1"));
     ui::MessageDialogs dialogs;
     core::Dialogs::install(&dialogs);
 
