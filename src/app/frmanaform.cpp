@@ -376,11 +376,7 @@ void FRMANAFORM::showEvent(QShowEvent* e) {
     const QString start =
         core::IniFile::read(core::ProgramFolder::settingsFile(core::settingsfiles::kOzelAlanlar),
                             QStringLiteral("ACILIS"), QStringLiteral("CARI"));
-    try {
-        m_company.applyFormats();
-    } catch (const fb::DbError& err) {
-        ui::showDatabaseError(err);
-    }
+    ui::runShowingErrors([this] { m_company.applyFormats(); });
     if (start == QLatin1String("True")) {
         m_stack->setCurrentIndex(1);
         ui::runShowingErrors([this] { m_pages[1]->enter(); });
@@ -397,11 +393,7 @@ void FRMANAFORM::showEvent(QShowEvent* e) {
 void FRMANAFORM::closeEvent(QCloseEvent* e) {
     if (m_shownOnce && currentPage() >= 0)
         ui::runShowingErrors([this] { m_pages[size_t(currentPage())]->leave(); });
-    try {
-        m_company.disconnect();
-    } catch (const fb::DbError& err) {
-        ui::showDatabaseError(err);
-    }
+    ui::runShowingErrors([this] { m_company.disconnect(); });
     e->accept();
 }
 

@@ -157,11 +157,7 @@ void CompanyData::connectTo(const fb::ConnectParams& params) {
     m_tr1 = std::make_unique<fb::Transaction>(*m_db);
     buildRowSets();
     attachBehaviours();
-    if (!m_idleRelease) {
-        m_idleRelease = new QTimer(this);
-        m_idleRelease->setInterval(kIdleReleaseMs);
-        connect(m_idleRelease, &QTimer::timeout, this, &CompanyData::releaseIdleTransactions);
-    }
+    if (!m_idleRelease) setIdleReleaseInterval(kIdleReleaseMs);
     m_idleRelease->start();
 }
 

@@ -1,6 +1,7 @@
 #include "data/registry_data.h"
 
 #include "core/dialogs.h"
+#include "data/company_data.h"
 #include "fb/statement.h"
 
 namespace data {
@@ -57,7 +58,7 @@ void RegistryData::connectTo(const fb::ConnectParams& params) {
         this);
     if (!m_idleRelease) {
         m_idleRelease = new QTimer(this);
-        m_idleRelease->setInterval(30'000);
+        m_idleRelease->setInterval(CompanyData::kIdleReleaseMs);
         connect(m_idleRelease, &QTimer::timeout, this, &RegistryData::releaseIdleTransaction);
     }
     m_idleRelease->start();

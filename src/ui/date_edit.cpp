@@ -7,7 +7,6 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "core/dialogs.h"
 #include "ui/property_list_support.h"
 
 namespace ui {
@@ -91,16 +90,11 @@ bool DateEdit::commit() {
 }
 
 void DateEdit::refuse() {
-    m_refusing = true;
-    core::Dialogs::current().message(
-        QStringLiteral("Uyarı"),
-        QStringLiteral("Geçersiz tarih: %1. Tarihi gün.ay.yıl olarak, takvimde olan bir gün "
-                       "yazınız.")
-            .arg(displayText()),
-        core::Dialogs::Icon::Warning);
-    m_refusing = false;
-    // Leaving the field takes the focus back once the focus change is over (focusOutEvent).
-    if (!m_leaving && isVisible()) setFocus(Qt::OtherFocusReason);
+    refuseTyped(this,
+                QStringLiteral("Geçersiz tarih: %1. Tarihi gün.ay.yıl olarak, takvimde olan bir "
+                               "gün yazınız.")
+                    .arg(displayText()),
+                m_refusing, m_leaving);
 }
 
 void DateEdit::clearValue() {

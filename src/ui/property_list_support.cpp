@@ -4,8 +4,10 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTime>
+#include <QWidget>
 
 #include "core/decimal.h"
+#include "core/dialogs.h"
 
 namespace ui {
 namespace {
@@ -74,6 +76,13 @@ QString displayText(const QVariant& value) {
         default:
             return value.toString();
     }
+}
+
+void refuseTyped(QWidget* field, const QString& text, bool& refusing, bool leaving) {
+    refusing = true;
+    core::Dialogs::current().message(QStringLiteral("Uyarı"), text, core::Dialogs::Icon::Warning);
+    refusing = false;
+    if (!leaving && field->isVisible()) field->setFocus(Qt::OtherFocusReason);
 }
 
 QIcon dropDownIcon() {

@@ -5,6 +5,8 @@
 #include <QVariant>
 
 // Helpers shared by the editor widgets.
+class QWidget;
+
 namespace ui {
 
 // True for an invalid or null QVariant and for an empty text: what an empty editor holds.
@@ -20,6 +22,11 @@ bool sameValue(const QVariant& a, const QVariant& b);
 QString displayText(const QVariant& value);
 
 // Small drawn icons for the buttons inside the editors: a drop-down arrow and an ellipsis.
+// Tells the user that a typed date or time does not exist, and keeps the focus in the field.
+// `refusing` is the field's flag that stops its own commit while the message is up; a field
+// that is losing the focus takes it back itself once the focus change is over.
+void refuseTyped(QWidget* field, const QString& text, bool& refusing, bool leaving);
+
 QIcon dropDownIcon();
 QIcon ellipsisIcon();
 

@@ -4,7 +4,6 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
-#include "core/dialogs.h"
 #include "ui/property_list_support.h"
 
 namespace ui {
@@ -80,15 +79,10 @@ bool TimeEdit::commit() {
 }
 
 void TimeEdit::refuse() {
-    m_refusing = true;
-    core::Dialogs::current().message(
-        QStringLiteral("Uyarı"),
-        QStringLiteral("Geçersiz saat: %1. Saati 00:00 ile 23:59 arasında yazınız.")
-            .arg(displayText()),
-        core::Dialogs::Icon::Warning);
-    m_refusing = false;
-    // Leaving the field takes the focus back once the focus change is over (focusOutEvent).
-    if (!m_leaving && isVisible()) setFocus(Qt::OtherFocusReason);
+    refuseTyped(this,
+                QStringLiteral("Geçersiz saat: %1. Saati 00:00 ile 23:59 arasında yazınız.")
+                    .arg(displayText()),
+                m_refusing, m_leaving);
 }
 
 void TimeEdit::clearValue() {
