@@ -33,7 +33,9 @@ Komutlar:
       KLASÖR içinde yeni bir kurulum oluşturur: Ayarlar, Rapor/Cari, Rapor/Stok,
       veri tabanı klasörü (varsayılan KLASÖR/Veri) içinde FIRMA.FDB ve
       Bos_Data/DATA.FDB, ve yönetici kullanıcı (varsayılan ad YONETICI).
-      --demo ile ayrıca "DEMO" kodlu örnek bir firma kurar.
+      --demo ile ayrıca "DEMO" kodlu örnek bir firma kurar. YOL bir sunucu yolu
+      (sunucu:/klasör, sunucu/port:/klasör) olduğunda veri tabanları o sunucu
+      üzerinden, sunucuda var olan klasörde oluşturulur; şablon gerekmez.
   company add KOD ÜNVAN [--dir KLASÖR]
       Yeni bir firma kaydı ve boş şablondan kopyalanan veri tabanını oluşturur.
   user add AD [--admin] [--dir KLASÖR]
@@ -180,7 +182,7 @@ QString addCompany(const Installation& inst, fb::Database& registry, const QStri
              {QStringLiteral("YOL"), name}});
         tr.commit();
     } catch (...) {
-        if (!core::isServerPath(folder)) QFile::remove(core::companyDatabasePath(folder, name));
+        data::removeNewCompanyDatabase(folder, name, inst.params(folder));
         throw;
     }
     return name;
@@ -209,6 +211,17 @@ class Undo {
     void file(const QString& path) {
         m_steps.push_back([path] { QFile::remove(path); });
     }
+    // A database here or on a server, removed as the engine removes it.
+    void database(const fb::ConnectParams& params) {
+        if (!core::isServerPath(params.path)) return file(params.path);
+        m_steps.push_back([params] {
+            try {
+                fb::Database::attach(params).drop();
+            } catch (const fb::DbError&) {
+                // Left on the server; the message of the failure says what went wrong.
+            }
+        });
+    }
     void done() { m_done = true; }
 
   private:
@@ -223,13 +236,12 @@ int cmdInit(const QStringList& raw, QTextStream& out) {
     const QString dir = QDir(a.words[0]).absolutePath();
     const QString dbDir = a.value(QStringLiteral("--db-dir"), dir + QStringLiteral("/Veri"));
     const QString adminName = a.value(QStringLiteral("--admin-user"), QStringLiteral("YONETICI"));
-    if (core::isServerPath(dbDir))
-        fail(
-            QStringLiteral("init veri tabanlarını bu bilgisayarda oluşturur; --db-dir yerel bir "
-                           "klasör olmalı. Sunucuya taşımak için dosyaları sunucunun klasörüne "
-                           "kopyalayıp Db_Ayar.ini'yi düzenleyin."));
+    // On a server the databases are made through the server, in a folder of the server's
+    // machine that must exist there; the server builds every company from the schema, so it
+    // keeps no empty template.
+    const bool onServer = core::isServerPath(dbDir);
     const Installation inst(dir);
-    if (QFileInfo::exists(inst.dbAyar()) || QFileInfo::exists(core::registryPath(dbDir)))
+    if (QFileInfo::exists(inst.dbAyar()) || (!onServer && QFileInfo::exists(core::registryPath(dbDir))))
         fail(QStringLiteral("Bu klasörde zaten bir kurulum var: %1").arg(dir));
     const QString password = askPasswordTwice(
         "ZARVO_ADMIN_PASSWORD", QStringLiteral("%1 kullanıcısının parolası").arg(adminName));
@@ -238,11 +250,11 @@ int cmdInit(const QStringList& raw, QTextStream& out) {
     for (const QString& sub :
          {QStringLiteral("/Ayarlar"), QStringLiteral("/Rapor/Cari"), QStringLiteral("/Rapor/Stok")})
         undo.mkpath(dir + sub);
-    undo.mkpath(dbDir + QStringLiteral("/Bos_Data"));
+    if (!onServer) undo.mkpath(dbDir + QStringLiteral("/Bos_Data"));
 
     undo.file(inst.dbAyar());
     writeIni(inst.dbAyar(), QStringLiteral("DB_YOL"),
-             {{QStringLiteral("Veri Tabani Yol"), QDir(dbDir).absolutePath()}});
+             {{QStringLiteral("Veri Tabani Yol"), onServer ? dbDir : QDir(dbDir).absolutePath()}});
     const QString ozel = core::ProgramFolder::settingsFile(QStringLiteral("OzelAlanlar.ini"));
     undo.file(ozel);
     writeIni(ozel, QStringLiteral("ACILIS"), {{QStringLiteral("CARI"), QString()}});
@@ -252,11 +264,13 @@ int cmdInit(const QStringList& raw, QTextStream& out) {
               {QStringLiteral("OZEL_ALAN3"), QString()}});
 
     const fb::ConnectParams registryParams = inst.registry();
-    undo.file(registryParams.path);
     data::createDatabase(registryParams, data::Schema::Registry);
-    const QString templ = core::templatePath(inst.databaseFolder());
-    undo.file(templ);
-    data::createDatabase(inst.params(templ), data::Schema::Company);
+    undo.database(registryParams);
+    if (!onServer) {
+        const QString templ = core::templatePath(inst.databaseFolder());
+        undo.file(templ);
+        data::createDatabase(inst.params(templ), data::Schema::Company);
+    }
 
     fb::Database registry = fb::Database::attach(registryParams);
     {
@@ -271,7 +285,7 @@ int cmdInit(const QStringList& raw, QTextStream& out) {
         const QString name = addCompany(inst, registry, QStringLiteral("DEMO"),
                                         QStringLiteral("Demo Ticaret Ltd. Şti."));
         const QString demoPath = core::companyDatabasePath(inst.databaseFolder(), name);
-        undo.file(demoPath);
+        undo.database(inst.params(demoPath));
         fb::Database demo = fb::Database::attach(inst.params(demoPath));
         fillDemoCompany(demo, QDate::currentDate());
         out << QStringLiteral("Örnek firma: DEMO (%1.FDB)\n").arg(name);

@@ -1,6 +1,5 @@
 #include "admin/frm_firma_tanimlari.h"
 
-#include <QFile>
 
 #include "core/paths.h"
 #include "core/settingsfiles.h"
@@ -124,9 +123,10 @@ bool Frm_Firma_Tanimlari::isDatabaseNameTaken(const QString& name) {
 
 void Frm_Firma_Tanimlari::undoPreparedSave(data::RowSet& companies) {
     if (m_createdDatabase.isEmpty()) return;
-    // A database made on a server is left there; it is empty and no company refers to it.
-    if (!core::isServerPath(m_databaseFolder))
-        QFile::remove(databaseFile(m_databaseFolder, m_createdDatabase));
+    const QString dbAyar = core::ProgramFolder::settingsFile(core::settingsfiles::kDbAyar);
+    data::removeNewCompanyDatabase(
+        m_databaseFolder, m_createdDatabase,
+        data::connectParams(databaseFile(m_databaseFolder, m_createdDatabase), dbAyar, m_databaseFolder));
     m_createdDatabase.clear();
     companies.setValue(kDataYol, fb::Value());
 }

@@ -90,6 +90,13 @@ FRMANAFORM::FRMANAFORM(data::RegistryData& registry, data::CompanyData& company,
     setWindowTitle(QStringLiteral("Zarvo Yazılım - Stok Takip 2.0.1"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     core::applyProcessDisplaySettings();
+    // While the main window is there, a broken connection can be mended from any window.
+    ui::setReconnect([this] {
+        int lost = 0;
+        if (m_registry.isConnected()) lost += m_registry.reconnect();
+        if (m_company.isConnected()) lost += m_company.reconnect();
+        return lost;
+    });
 
     m_stack = new QStackedWidget(this);
     m_stack->setObjectName(QStringLiteral("sayfalar"));
@@ -121,7 +128,9 @@ FRMANAFORM::FRMANAFORM(data::RegistryData& registry, data::CompanyData& company,
     switchCapsLockOn();
 }
 
-FRMANAFORM::~FRMANAFORM() = default;
+FRMANAFORM::~FRMANAFORM() {
+    ui::setReconnect({});
+}
 
 QWidget* FRMANAFORM::buildHome() {
     auto* split = new QSplitter(Qt::Horizontal);
@@ -391,6 +400,8 @@ void FRMANAFORM::showEvent(QShowEvent* e) {
 }
 
 void FRMANAFORM::closeEvent(QCloseEvent* e) {
+    // Closing offers no reconnection: it ends, telling a broken connection once.
+    ui::setReconnect({});
     if (m_shownOnce && currentPage() >= 0)
         ui::runShowingErrors([this] { m_pages[size_t(currentPage())]->leave(); });
     ui::runShowingErrors([this] { m_company.disconnect(); });

@@ -1,6 +1,7 @@
 #include "data/company_data.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/dialogs.h"
 #include "core/number_format.h"
@@ -153,6 +154,7 @@ void CompanyData::connectTo(const fb::ConnectParams& params) {
     disconnect();
     auto db = std::make_unique<fb::Database>(fb::Database::attach(params));
     m_db = std::move(db);
+    m_params = params;
     m_tr = std::make_unique<fb::Transaction>(*m_db);
     m_tr1 = std::make_unique<fb::Transaction>(*m_db);
     buildRowSets();
@@ -219,6 +221,41 @@ void CompanyData::abandon() noexcept {
         m_db.reset();
     } catch (...) {
     }
+}
+
+// Shared by both data modules: the new attachment first, so that nothing changes while the
+// server is still away; then the old one is let go without waiting on it.
+std::unique_ptr<fb::Database> reopenDatabase(std::unique_ptr<fb::Database>& db, const fb::ConnectParams& params) {
+    if (!db) throw fb::DbError(QStringLiteral("Veri tabanına bağlı değil."));
+    auto fresh = std::make_unique<fb::Database>(fb::Database::attach(params));
+    std::unique_ptr<fb::Database> old = std::exchange(db, std::move(fresh));
+    try {
+        old->close();
+    } catch (const fb::DbError&) {
+        // The broken connection cannot answer; it is closed on this side all the same.
+    }
+    return old;
+}
+
+int CompanyData::reconnect() {
+    reopenDatabase(m_db, m_params);  // the old one goes now: its statements are dropped below
+    m_tr->rebind(*m_db);
+    m_tr1->rebind(*m_db);
+    int lost = 0;
+    for (auto& [name, rs] : m_rowSets) {
+        const int n = rs->reattach();
+        lost += n;
+        // A list that showed rows written in vain shows what is stored; one with a row in
+        // editing keeps it, and is re-read when that row is saved.
+        if (n > 0 && !rs->isEditing() && !rs->master() && !rs->definition().key.isEmpty()) {
+            try {
+                rs->refresh();
+            } catch (const fb::DbError&) {
+                // stays marked stale
+            }
+        }
+    }
+    return lost;
 }
 
 bool CompanyData::isConnected() const { return m_db && m_db->isOpen(); }

@@ -32,6 +32,13 @@ public:
     void abandon() noexcept;
     bool isConnected() const;
     QString databasePath() const;
+    // After the connection broke: opens the same database again and moves both transactions
+    // and every row set onto the new connection, keeping what the windows show and the row
+    // being edited with its typed values (see RowSet::reattach). What was written but not
+    // saved in the broken connection was taken back by the server; the count of such rows,
+    // besides the ones put back in editing, is returned. Throws, changing nothing, while the
+    // database cannot be reached.
+    int reconnect();
 
     fb::Database& IBDatabase();
     // Movements, trade records, lists, lookups, reports and Tbl_Tmp.
@@ -74,11 +81,16 @@ private:
     void warnOnDuplicateDocumentNumber(RowSet& movements);
 
     std::unique_ptr<fb::Database> m_db;
+    fb::ConnectParams m_params;
     std::unique_ptr<fb::Transaction> m_tr;
     std::unique_ptr<fb::Transaction> m_tr1;
     std::map<QString, std::unique_ptr<RowSet>> m_rowSets;
     QTimer* m_idleRelease = nullptr;
 };
+
+// Opens params again in place of db, the reconnection of both data modules; returns the old
+// attachment, closed on this side.
+std::unique_ptr<fb::Database> reopenDatabase(std::unique_ptr<fb::Database>& db, const fb::ConnectParams& params);
 
 // Text of the document-number warning.
 inline const QString kDuplicateDocumentNumber = QStringLiteral("Evrak No Daha Önce Giriş Yapılmış !");

@@ -40,6 +40,7 @@ RegistryData::~RegistryData() {
 void RegistryData::connectTo(const fb::ConnectParams& params) {
     disconnect();
     m_db = std::make_unique<fb::Database>(fb::Database::attach(params));
+    m_params = params;
     m_tr = std::make_unique<fb::Transaction>(*m_db);
     const QString gen = QStringLiteral("GEN_FIRMA_TANIM_ID");
     m_firmaTanim = std::make_unique<RowSet>(
@@ -105,6 +106,15 @@ void RegistryData::abandon() noexcept {
         m_db.reset();
     } catch (...) {
     }
+}
+
+int RegistryData::reconnect() {
+    reopenDatabase(m_db, m_params);
+    m_tr->rebind(*m_db);
+    int lost = 0;
+    for (RowSet* rs : {m_firmaTanim.get(), m_kullanici.get(), m_firmalar.get(), m_kullanicilar.get()})
+        lost += rs->reattach();
+    return lost;
 }
 
 bool RegistryData::isConnected() const { return m_db && m_db->isOpen(); }

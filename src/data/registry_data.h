@@ -26,6 +26,9 @@ public:
     // program is made to end (a signal, a lost display) rather than closed.
     void abandon() noexcept;
     bool isConnected() const;
+    // As CompanyData::reconnect. The row sets keep their rows and current rows as they are
+    // (the logged-in company and user stay where they stand).
+    int reconnect();
 
     fb::Transaction& transaction();
     RowSet& Tbl_Firma_Tanim();
@@ -54,6 +57,7 @@ private:
     RowSet& get(const std::unique_ptr<RowSet>& rs) const;
 
     std::unique_ptr<fb::Database> m_db;
+    fb::ConnectParams m_params;
     std::unique_ptr<fb::Transaction> m_tr;
     std::unique_ptr<RowSet> m_firmaTanim, m_kullanici, m_firmalar, m_kullanicilar;
     bool m_loggedIn = false;

@@ -623,6 +623,7 @@ void RowSet::writeRow() {
     if (inserting) {
         s.set(m_def.key, m_edit[k]);
         s.execute();
+        noteWrite(m_edit[k], true);
         return;
     }
     s.set(kOldKey, m_old[k]);
@@ -633,6 +634,48 @@ void RowSet::writeRow() {
         readRowByKey(m_old[k], &found);
         throw RowConflict(m_def.table, !found, this);
     }
+    noteWrite(m_old[k], false);
+}
+
+void RowSet::noteWrite(const fb::Value& key, bool inserted) {
+    if (m_writtenEpoch != m_tr.epoch()) {
+        m_written.clear();
+        m_writtenEpoch = m_tr.epoch();
+    }
+    // Only the first write counts: it holds what the row was before this piece of work.
+    m_written.try_emplace(key.toString(), PendingWrite{inserted, inserted ? QVector<fb::Value>() : m_old});
+}
+
+int RowSet::reattach() {
+    if (m_fetchTimer) m_fetchTimer->stop();
+    m_pending.clear();
+    m_fetching = false;
+    m_stmts = std::make_unique<Statements>();
+    std::map<QString, PendingWrite> written;
+    if (m_writtenEpoch == m_tr.epoch()) written = std::move(m_written);
+    m_written.clear();
+    if (!m_open || written.empty()) return 0;
+
+    const int k = columnIndex(m_def.key);
+    const QString current = (m_current >= 0 && k >= 0) ? value(m_current, k).toString() : QString();
+    int lost = 0;
+    for (auto& [key, w] : written) {
+        // A delete there (no values before) comes back as the row it was; the re-read shows it.
+        if (key != current || (!w.inserted && w.before.isEmpty())) {
+            ++lost;
+            continue;
+        }
+        QVector<fb::Value> typed = isEditing() ? m_edit : rowValues(m_current);
+        m_old = w.inserted ? QVector<fb::Value>() : std::move(w.before);
+        m_edit = std::move(typed);
+        // The state changes even when it stays "editing": an insert turned update must
+        // become an insert again.
+        m_state = State::Browse;
+        setState(w.inserted ? State::Insert : State::Edit);
+        Q_EMIT rowChanged(m_current);
+    }
+    if (lost > 0) m_stale = true;
+    return lost;
 }
 
 void RowSet::post() {
@@ -697,6 +740,17 @@ void RowSet::remove() {
     // Nothing deleted: another user deleted it first. The row goes from the list all the same,
     // and the user is told.
     const bool deletedElsewhere = m_stmts->remove->stmt.affectedRows() == 0;
+    if (!deletedElsewhere) {
+        const QString key = value(m_current, m_def.key).toString();
+        // A row both made and deleted in the same piece of work leaves nothing to lose.
+        const auto made = m_written.find(key);
+        if (m_writtenEpoch == m_tr.epoch() && made != m_written.end() && made->second.inserted) {
+            m_written.erase(made);
+        } else {
+            m_old.clear();
+            noteWrite(value(m_current, m_def.key), false);
+        }
+    }
     const int gone = m_current;
     m_rows.erase(m_rows.begin() + gone);
     Q_EMIT rowRemoved(gone);

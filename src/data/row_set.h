@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -162,6 +163,15 @@ public:
     // Deletes the current row from the database and the list.
     void remove();
 
+    // After the connection broke and the row set's transaction was moved to a new one
+    // (fb::Transaction::rebind): the prepared statements of the old connection are let go, and
+    // what this row set wrote in the unfinished transaction that the server took back is
+    // accounted for. The current row, when it was written there, is put back in editing with
+    // the user's values over what was stored before (a new row is new again), so that the next
+    // post writes it anew, still only over what was read. Returns how many other rows lost a
+    // write that way; their list is stale until re-read.
+    int reattach();
+
     using Hook = std::function<void(RowSet&)>;
     void addBeforePost(Hook hook) { m_beforePost.push_back(std::move(hook)); }
     void addAfterPost(Hook hook) { m_afterPost.push_back(std::move(hook)); }
@@ -211,6 +221,7 @@ private:
     void setCurrent(int row, bool force = false);
     void setState(State s);
     void bindParams(class Prepared& s) const;
+    void noteWrite(const fb::Value& key, bool inserted);
 
     fb::Transaction& m_tr;
     RowSetDef m_def;
@@ -244,6 +255,16 @@ private:
     State m_state = State::Browse;
     QVector<fb::Value> m_edit;  // the row being edited
     QVector<fb::Value> m_old;   // the row as read; empty for a new row
+
+    // The rows written in the transaction's current, unfinished piece of work (see
+    // fb::Transaction::epoch): by key, whether the row was new there, and otherwise the
+    // values it had before its first write there.
+    struct PendingWrite {
+        bool inserted = false;
+        QVector<fb::Value> before;
+    };
+    std::map<QString, PendingWrite> m_written;
+    quint64 m_writtenEpoch = 0;
 
     std::vector<Hook> m_beforePost;
     std::vector<Hook> m_afterPost;

@@ -29,7 +29,16 @@ void createDatabase(const fb::ConnectParams& params, Schema schema) {
     // to forced writes; a server keeps its own setting for the build and is switched after.
     {
         fb::Database db = fb::Database::create(params, false);
-        db.executeScript(script);
+        try {
+            db.executeScript(script);
+        } catch (...) {
+            // A half-built database is no database: it goes, here or on the server.
+            try {
+                db.drop();
+            } catch (const fb::DbError&) {
+            }
+            throw;
+        }
     }
     fb::Database::setForcedWrites(params, true);
 }

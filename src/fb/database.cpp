@@ -288,6 +288,15 @@ void Database::close() {
     if (m_handle) m_handle->detach();
 }
 
+void Database::drop() {
+    if (!m_handle || !m_handle->att) throw DbError(QStringLiteral("Veri tabanı bağlantısı kapalı."));
+    guarded([&] {
+        Status st;
+        m_handle->att->dropDatabase(&st);  // releases on success
+        m_handle->att = nullptr;
+    });
+}
+
 void Database::executeScript(const QString& script) {
     runScript(*this, script);
 }
@@ -340,6 +349,7 @@ void Transaction::commit() {
     });
     m_handle.reset();
     m_changed = false;
+    ++m_epoch;
 }
 
 void Transaction::rollback() {
@@ -351,6 +361,7 @@ void Transaction::rollback() {
     });
     m_handle.reset();
     m_changed = false;
+    ++m_epoch;
 }
 
 void Transaction::commitRetaining() {
@@ -360,6 +371,7 @@ void Transaction::commitRetaining() {
         m_handle->tra->commitRetaining(&st);
     });
     m_changed = false;
+    ++m_epoch;
 }
 
 void Transaction::rollbackRetaining() {
@@ -368,6 +380,14 @@ void Transaction::rollbackRetaining() {
         Status st;
         m_handle->tra->rollbackRetaining(&st);
     });
+    m_changed = false;
+    ++m_epoch;
+}
+
+void Transaction::rebind(Database& db) {
+    if (!db.m_handle) throw DbError(QStringLiteral("Veri tabanı bağlantısı kapalı."));
+    m_handle.reset();
+    m_attachment = db.m_handle;
     m_changed = false;
 }
 

@@ -49,6 +49,9 @@ class Database {
     bool isOpen() const;
     QString path() const;
     void close();
+    // Deletes the database, through the server where it is one (whose files this program
+    // cannot reach otherwise), and ends the attachment; nobody else may be attached.
+    void drop();
 
     // Runs an SQL script: statements end with the current terminator (';' until a
     // "SET TERM" changes it); comments are skipped; "SET SQL DIALECT", "SET NAMES" and
@@ -96,6 +99,14 @@ class Transaction {
     // commit or rollback: there is something that "save" or "discard" still has to decide.
     bool hasChanges() const { return m_changed; }
     void markChanged() { m_changed = true; }
+    // Counts the commits and rollbacks (retaining or not): what was written while it stayed
+    // the same belongs to one and the same unfinished piece of work.
+    quint64 epoch() const { return m_epoch; }
+
+    // Moves this transaction object to another attachment of the same database, after the
+    // connection of its own broke: what was running on the old one is let go without asking
+    // the server (which took it back when the connection went), and the next use starts anew.
+    void rebind(Database& db);
 
     // The running transaction, started when none is running.
     detail::TransactionHandle& handle();
@@ -106,6 +117,7 @@ class Transaction {
     TransactionOptions m_options;
     std::unique_ptr<detail::TransactionHandle> m_handle;
     bool m_changed = false;
+    quint64 m_epoch = 0;
 };
 
 // The next value of a generator, taken in its own statement on the given transaction.

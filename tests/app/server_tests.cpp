@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -53,6 +54,13 @@ class ServerTest : public ::testing::Test {
         QTest::keyClicks(w.passwordField(), QStringLiteral("gizli"));
         QTest::keyClick(w.passwordField(), Qt::Key_Return);
         return w.result() == QDialog::Accepted;
+    }
+
+    // What a person does, one action at a time: each returns to the event loop before the next.
+    template <typename F>
+    void act(F&& action) {
+        action();
+        QCoreApplication::processEvents();
     }
 
     // The company title that the open company database holds in its definitions.
@@ -120,7 +128,8 @@ TEST_F(ServerTest, AStoppedServerIsToldAndTheProgramGoesOn) {
     m_server.stop();
     for (int page : {1, 2, 0}) {
         m_dialogs.clear();
-        m_main->showPage(page);
+        m_dialogs.answer(false);  // no reconnection while the server is away
+        act([&] { m_main->showPage(page); });
         EXPECT_EQ(m_main->currentPage(), page);
         ASSERT_FALSE(m_dialogs.shown().isEmpty()) << "page " << page;
         EXPECT_TRUE(m_dialogs.shown().first().text.startsWith(QStringLiteral("Veri tabanı sunucusuyla bağlantı kesildi.")))
@@ -129,13 +138,143 @@ TEST_F(ServerTest, AStoppedServerIsToldAndTheProgramGoesOn) {
     }
     for (int action : {2, 3, 10}) {
         m_dialogs.clear();
-        m_main->runAction(action);
+        m_dialogs.answer(false);
+        act([&] { m_main->runAction(action); });
         ASSERT_EQ(m_dialogs.shown().size(), 1) << "action " << action;
         EXPECT_TRUE(m_dialogs.shown().first().text.startsWith(QStringLiteral("Veri tabanı sunucusuyla bağlantı kesildi.")));
     }
+    // Closing tells the broken connection once, and asks nothing.
     m_dialogs.clear();
     m_main->close();
     EXPECT_FALSE(m_main->isVisible());
+    ASSERT_EQ(m_dialogs.shown().size(), 1) << m_dialogs.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(m_dialogs.shown().first().question);
+}
+
+// The server restarts under the main window: the next page says so once and offers to
+// connect again; with Yes the program goes on on a new connection, and closes without a word.
+TEST_F(ServerTest, AfterAServerRestartTheProgramConnectsAgainWhenAsked) {
+    m_inst.addCompany(QStringLiteral("MERKEZ"), QStringLiteral("2024_10_00_00"));
+    ASSERT_TRUE(logIn(QStringLiteral("MERKEZ")));
+    act([&] { m_main->showPage(1); });
+    m_server.stop();
+
+    // Asked while the server is still away: the attempt fails and is told.
+    m_dialogs.clear();
+    m_dialogs.answer(true);
+    act([&] { m_main->showPage(2); });
+    ASSERT_EQ(m_dialogs.shown().size(), 2) << m_dialogs.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(m_dialogs.shown()[0].question);
+    EXPECT_TRUE(m_dialogs.shown()[0].text.endsWith(QStringLiteral("Sunucuya yeniden bağlanılsın mı?")));
+    EXPECT_TRUE(m_dialogs.shown()[1].text.startsWith(QStringLiteral("Sunucuya yeniden bağlanılamadı.")));
+
+    m_server.start();
+    m_dialogs.clear();
+    m_dialogs.answer(true);
+    act([&] { m_main->showPage(1); });
+    ASSERT_EQ(m_dialogs.shown().size(), 2) << m_dialogs.texts().join(u'\n').toStdString();
+    EXPECT_EQ(m_dialogs.shown()[1].caption, QStringLiteral("Bilgi"));
+    EXPECT_TRUE(m_dialogs.shown()[1].text.startsWith(QStringLiteral("Veri tabanı bağlantısı yeniden kuruldu.")));
+
+    m_dialogs.clear();
+    for (int page : {2, 0, 1}) act([&] { m_main->showPage(page); });
+    EXPECT_EQ(openCompanyMark(), QString());
+    EXPECT_TRUE(m_dialogs.shown().isEmpty()) << m_dialogs.texts().join(u'\n').toStdString();
+    m_main->close();
+    EXPECT_TRUE(m_dialogs.shown().isEmpty()) << m_dialogs.texts().join(u'\n').toStdString();
+}
+
+// What the server took back with the broken connection is written again on the new one: the
+// row being edited keeps the user's values and is saved over what was stored before (a new row
+// is inserted once); a row written in vain elsewhere in the list is counted and re-read away.
+TEST_F(ServerTest, AReconnectionSavesTheRowBeingEditedAndCountsTheRest) {
+    m_inst.addCompany(QStringLiteral("MERKEZ"), QStringLiteral("2024_10_00_00"));
+    ASSERT_TRUE(logIn(QStringLiteral("MERKEZ")));
+    data::RowSet& cards = m_company.rowSet(QStringLiteral("Tbl_Cari_Kart"));
+    cards.open();
+    auto addCard = [&](const QString& title) {
+        cards.append();
+        cards.setValue(QStringLiteral("UNVANI"), title);
+        cards.post();
+    };
+    addCard(QStringLiteral("Kayıtlı"));
+    m_company.save(cards);
+    cards.setValue(QStringLiteral("TEL_NO_1"), QStringLiteral("111"));
+    cards.post();                                  // written, not saved
+    addCard(QStringLiteral("Boşa yazılan"));       // written, not saved, and left
+    addCard(QStringLiteral("Yeni"));               // written, not saved, being entered
+
+    m_server.stop();
+    m_server.start();
+    cards.setValue(QStringLiteral("ADRES_1"), QStringLiteral("Adres"));
+    try {
+        m_company.save(cards);
+        FAIL() << "saved on a broken connection";
+    } catch (const fb::DbError& e) {
+        EXPECT_TRUE(e.isConnectionLost()) << e.text().toStdString();
+    }
+    EXPECT_EQ(m_company.reconnect(), 2);  // the phone of "Kayıtlı" and "Boşa yazılan"
+    ASSERT_EQ(cards.state(), data::RowSet::State::Insert);
+    EXPECT_EQ(cards.value(QStringLiteral("UNVANI")).toString(), QStringLiteral("Yeni"));
+    EXPECT_EQ(cards.value(QStringLiteral("ADRES_1")).toString(), QStringLiteral("Adres"));
+    m_company.save(cards);
+    cards.refresh();
+
+    QStringList stored;
+    fb::Database db = fb::Database::attach(m_inst.params(m_inst.databaseFolder() + QStringLiteral("/2024_10_00_00.FDB")));
+    fb::Transaction tr(db);
+    fb::Statement st(tr, QStringLiteral("SELECT UNVANI, TEL_NO_1, ADRES_1 FROM CARI_KART ORDER BY ID"));
+    st.execute();
+    while (st.next())
+        stored << QStringLiteral("%1|%2|%3").arg(st.value(0).toString(), st.value(1).toString(), st.value(2).toString());
+    EXPECT_EQ(stored, (QStringList{QStringLiteral("Kayıtlı||"), QStringLiteral("Yeni||Adres")}));
+    EXPECT_EQ(cards.rowCount(), 2);
+}
+
+// A card whose change was written and then lost is saved again over the values stored before,
+// with what the user typed since.
+TEST_F(ServerTest, AReconnectionPutsAnEditedCardBackOverWhatWasStored) {
+    m_inst.addCompany(QStringLiteral("MERKEZ"), QStringLiteral("2024_10_00_00"));
+    ASSERT_TRUE(logIn(QStringLiteral("MERKEZ")));
+    data::RowSet& cards = m_company.rowSet(QStringLiteral("Tbl_Cari_Kart"));
+    cards.open();
+    cards.append();
+    cards.setValue(QStringLiteral("UNVANI"), QStringLiteral("Kart"));
+    m_company.save(cards);
+    cards.setValue(QStringLiteral("TEL_NO_1"), QStringLiteral("111"));
+    cards.post();
+
+    m_server.stop();
+    m_server.start();
+    cards.setValue(QStringLiteral("ADRES_1"), QStringLiteral("Adres"));
+    EXPECT_THROW(cards.post(), fb::DbError);
+    EXPECT_EQ(m_company.reconnect(), 0);
+    ASSERT_EQ(cards.state(), data::RowSet::State::Edit);
+    EXPECT_TRUE(fb::isNull(cards.oldValue(QStringLiteral("TEL_NO_1"))));
+    m_company.save(cards);
+
+    auto check = m_company.Tbl_Tmp1(QStringLiteral("SELECT TEL_NO_1, ADRES_1 FROM CARI_KART"));
+    check->execute();
+    ASSERT_TRUE(check->next());
+    EXPECT_EQ(check->value(0).toString(), QStringLiteral("111"));
+    EXPECT_EQ(check->value(1).toString(), QStringLiteral("Adres"));
+}
+
+// A server left idle past five minutes, first with nobody attached and then under a logged-in
+// program left open on a list: each time the next access works and the server stays up.
+TEST_F(ServerTest, AServerLeftIdleStaysUp) {
+    constexpr int kIdleMs = 310'000;
+    m_inst.addCompany(QStringLiteral("MERKEZ"), QStringLiteral("2024_10_00_00"));
+    QTest::qWait(kIdleMs);
+    ASSERT_TRUE(m_server.isRunning());
+    ASSERT_TRUE(logIn(QStringLiteral("MERKEZ"))) << m_dialogs.texts().join(u'\n').toStdString();
+    m_main->showPage(1);
+    m_dialogs.clear();
+
+    QTest::qWait(kIdleMs);
+    for (int page : {2, 0, 1}) m_main->showPage(page);
+    EXPECT_TRUE(m_server.isRunning());
+    EXPECT_TRUE(m_dialogs.shown().isEmpty()) << m_dialogs.texts().join(u'\n').toStdString();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "data/password.h"
 #include "fb/statement.h"
 #include "support/fb_fixture.h"
+#include "support/firebird_server.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -115,6 +116,31 @@ TEST(Admin, InitLaysOutACompleteDemoInstallation) {
     EXPECT_NE(again.status, 0);
     EXPECT_TRUE(again.err.contains(QStringLiteral("zaten bir kurulum var")))
         << again.err.toStdString();
+}
+
+// An office installation: the databases are made through the server, in its folder, and the
+// settings name the server's folder as given; a folder the server lacks leaves nothing behind.
+TEST(Admin, InitMakesTheDatabasesThroughAServer) {
+    testsupport::FirebirdServer server;
+    testsupport::TempDir tmp;
+    const QString dir = tmp.file(QStringLiteral("kurulum"));
+    const AdminRun missing = admin({QStringLiteral("init"), dir, QStringLiteral("--db-dir"),
+                                    server.serverFolder() + QStringLiteral("/yok")});
+    EXPECT_NE(missing.status, 0);
+    EXPECT_FALSE(QDir(dir + QStringLiteral("/Ayarlar")).exists());
+
+    const AdminRun r = admin({QStringLiteral("init"), dir, QStringLiteral("--demo"),
+                              QStringLiteral("--db-dir"), server.serverFolder()});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(core::IniFile::read(dir + QStringLiteral("/Ayarlar/Db_Ayar.ini"), QStringLiteral("db_yol"),
+                                  QStringLiteral("veri tabani yol")),
+              server.serverFolder());
+    QStringList files = QDir(server.localFolder()).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 2) << files.join(u' ').toStdString();
+    ASSERT_TRUE(files.removeOne(QStringLiteral("FIRMA.FDB"))) << files.join(u' ').toStdString();
+    fb::Database demo = fb::Database::attach(server.params(files.first()));
+    fb::Transaction tr(demo);
+    EXPECT_GT(fb::Statement::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM CARI_KART")).toLongLong(), 0);
 }
 
 TEST(Admin, CheckGoesOnPastAQueryThatDamageBreaks) {
