@@ -299,12 +299,13 @@ int FRMANAFORM::currentPage() const {
 void FRMANAFORM::showPage(int n) {
     if (n < 0 || n >= kPageCount) return;
     const int old = currentPage();
-    if (old == n && m_shownOnce) return;
+    // Asking again for a page that could not be entered tries again (after a reconnection).
+    if (old == n && m_shownOnce && m_pageEntered) return;
     // A page that cannot reach the database says so and stays empty; the program goes on.
     if (old >= 0 && old != n && m_shownOnce)
         ui::runShowingErrors([&] { m_pages[size_t(old)]->leave(); });
     m_stack->setCurrentIndex(n);
-    ui::runShowingErrors([&] { m_pages[size_t(n)]->enter(); });
+    m_pageEntered = ui::runShowingErrors([&] { m_pages[size_t(n)]->enter(); });
 }
 
 void FRMANAFORM::homeAction() {

@@ -78,6 +78,7 @@ class FRMANAFORM : public QMainWindow {
     std::map<int, std::function<void(QWidget*)>> m_adminWindows;
     std::function<void()> m_barcode;
     bool m_shownOnce = false;
+    bool m_pageEntered = false;  // the current page's last entry reached its end
     QRect m_workArea;
     QPoint m_fixedPosition;
     bool m_positionFixed = false;

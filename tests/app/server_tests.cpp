@@ -176,7 +176,11 @@ TEST_F(ServerTest, AfterAServerRestartTheProgramConnectsAgainWhenAsked) {
     EXPECT_EQ(m_dialogs.shown()[1].caption, QStringLiteral("Bilgi"));
     EXPECT_TRUE(m_dialogs.shown()[1].text.startsWith(QStringLiteral("Veri tabanı bağlantısı yeniden kuruldu.")));
 
+    // The page that could not be entered is entered when asked for again.
     m_dialogs.clear();
+    EXPECT_FALSE(m_company.rowSet(QStringLiteral("Tbl_Cari_Grup_Liste")).isOpen());
+    act([&] { m_main->showPage(1); });
+    EXPECT_TRUE(m_company.rowSet(QStringLiteral("Tbl_Cari_Grup_Liste")).isOpen());
     for (int page : {2, 0, 1}) act([&] { m_main->showPage(page); });
     EXPECT_EQ(openCompanyMark(), QString());
     EXPECT_TRUE(m_dialogs.shown().isEmpty()) << m_dialogs.texts().join(u'\n').toStdString();
@@ -262,8 +266,11 @@ TEST_F(ServerTest, AReconnectionPutsAnEditedCardBackOverWhatWasStored) {
 
 // A server left idle past five minutes, first with nobody attached and then under a logged-in
 // program left open on a list: each time the next access works and the server stays up.
+// ZARVO_IDLE_TEST_MS sets another idle time, for a longer run by hand.
 TEST_F(ServerTest, AServerLeftIdleStaysUp) {
-    constexpr int kIdleMs = 310'000;
+    const int kIdleMs = qEnvironmentVariableIsSet("ZARVO_IDLE_TEST_MS")
+                            ? qEnvironmentVariableIntValue("ZARVO_IDLE_TEST_MS")
+                            : 310'000;
     m_inst.addCompany(QStringLiteral("MERKEZ"), QStringLiteral("2024_10_00_00"));
     QTest::qWait(kIdleMs);
     ASSERT_TRUE(m_server.isRunning());
