@@ -221,6 +221,7 @@ struct Movement {
     qint64 id = 0;
     qint64 amount = 0;  // TUTAR of an account movement, MIKTAR of a stock movement
     QString direction;  // B/A, G/C
+    QString mark;       // ACIKLAMA, as written when the movement was made
 };
 
 data::RowSet& rowsOf(data::CompanyData& c, Kind k) {
@@ -231,6 +232,7 @@ data::RowSet& rowsOf(data::CompanyData& c, Kind k) {
 // refused: the row stays in editing with what was typed).
 void startNew(data::CompanyData& c, const Cards& cards, Movement& m, const QString& mark) {
     data::RowSet& rs = rowsOf(c, m.kind);
+    m.mark = mark;
     rs.append();
     m.id = rs.value(QStringLiteral("ID")).toLongLong();
     rs.setValue(QStringLiteral("TARIH"), QDate::currentDate());
@@ -287,17 +289,22 @@ QString directionColumn(Kind k) {
 }
 
 // What is stored of the movements whose description starts with prefix: id -> (amount, direction).
+// With withMark, the direction is followed by the description ("B W12.3").
 std::map<qint64, std::pair<qint64, QString>> storedMovements(fb::Transaction& tr, Kind kind,
-                                                             const QString& prefix) {
-    fb::Statement q(tr, QStringLiteral("select id, %1, %2 from %3 where aciklama starting with :P")
-                            .arg(amountColumn(kind), directionColumn(kind), tableOf(kind)));
+                                                             const QString& prefix,
+                                                             bool withMark = false) {
+    fb::Statement q(
+        tr, QStringLiteral("select id, %1, %2, aciklama from %3 where aciklama starting with :P")
+                .arg(amountColumn(kind), directionColumn(kind), tableOf(kind)));
     q.set(QStringLiteral("P"), prefix);
     q.execute();
     std::map<qint64, std::pair<qint64, QString>> rows;
     while (q.next()) {
         const fb::Value amount = q.value(1);
+        QString direction = q.value(2).toString();
+        if (withMark) direction += QLatin1Char(' ') + q.value(3).toString();
         rows[q.value(0).toLongLong()] = {qRound64(accounts::decimalOf(amount).toDouble()),
-                                         q.value(2).toString()};
+                                         direction};
     }
     return rows;
 }
@@ -532,7 +539,9 @@ struct Comparison {
 };
 
 qint64 signedAmount(const std::pair<qint64, QString>& m) {
-    return (m.second == QLatin1String("B") || m.second == QLatin1String("G")) ? m.first : -m.first;
+    return (m.second.startsWith(QLatin1Char('B')) || m.second.startsWith(QLatin1Char('G')))
+               ? m.first
+               : -m.first;
 }
 
 Comparison compare(const std::map<qint64, std::pair<qint64, QString>>& expected,
@@ -697,11 +706,11 @@ int runWriter(const Args& a) {
             writeEdit(company, m);
             written.push_back(m);
             log +=
-                QStringLiteral("P %1 E%2 %3 %4 %5\n")
+                QStringLiteral("P %1 E%2 %3 %4 %5 %6\n")
                     .arg(tag, m.kind == Kind::Account ? QStringLiteral("A") : QStringLiteral("S"))
                     .arg(m.id)
                     .arg(m.amount)
-                    .arg(m.direction)
+                    .arg(m.direction, m.mark)
                     .toUtf8();
         }
         const int count = 1 + rng.bounded(5);
@@ -714,11 +723,11 @@ int runWriter(const Args& a) {
             writeNew(company, cards, m, QStringLiteral("W%1").arg(tag));
             written.push_back(m);
             log +=
-                QStringLiteral("P %1 %2 %3 %4 %5\n")
+                QStringLiteral("P %1 %2 %3 %4 %5 %6\n")
                     .arg(tag, m.kind == Kind::Account ? QStringLiteral("A") : QStringLiteral("S"))
                     .arg(m.id)
                     .arg(m.amount)
-                    .arg(m.direction)
+                    .arg(m.direction, m.mark)
                     .toUtf8();
         }
         appendDurably(fd, log);
@@ -749,8 +758,11 @@ int figureKill(const Args& a) {
     out() << "\n== gömülü motorda yazan süreç " << kills << " kez SIGKILL ile öldürüldü ==\n";
     out().flush();
     testsupport::TempDir dir;
-    const QString path = dir.file(QStringLiteral("olum.fdb"));
-    const QString logPath = dir.file(QStringLiteral("yazilan.log"));
+    // --dir keeps the database and the log for a look afterwards.
+    const QString folder = a.text("dir", dir.path());
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/olum.fdb");
+    const QString logPath = folder + QStringLiteral("/yazilan.log");
     testsupport::createFromScript(path, QStringLiteral("company.sql"));
     const Cards cards = addCards(testsupport::embedded(path));
     QRandomGenerator rng(quint32(a.number("seed", 1)));
@@ -786,18 +798,25 @@ int figureKill(const Args& a) {
         const QString line = QString::fromUtf8(f.readLine()).trimmed();
         const QStringList w = line.split(QLatin1Char(' '));
         if (w.size() == 2 && w[0] == QLatin1String("C")) done.insert(w[1]);
-        if (w.size() != 6 || w[0] != QLatin1String("P")) continue;  // a line cut short by the kill
+        if (w.size() != 7 || w[0] != QLatin1String("P")) continue;  // a line cut short by the kill
         const bool edit = w[2].startsWith(QLatin1Char('E'));
         const Kind kind = w[2].endsWith(QLatin1Char('A')) ? Kind::Account : Kind::Stock;
         if (!pending.count(w[1])) order.push_back(w[1]);
-        pending[w[1]].push_back({kind, edit, w[3].toLongLong(), {w[4].toLongLong(), w[5]}});
+        // A key is known by its description too: the engine hands out again the keys that a
+        // killed writer took and never committed.
+        pending[w[1]].push_back(
+            {kind, edit, w[3].toLongLong(), {w[4].toLongLong(), w[5] + QLatin1Char(' ') + w[6]}});
     }
 
-    fb::Database db = fb::Database::attach(testsupport::embedded(path));
-    fb::Transaction tr(db, fb::TransactionOptions{.readOnly = true, .snapshot = true});
-    std::map<qint64, std::pair<qint64, QString>> stored[2] = {
-        storedMovements(tr, Kind::Account, QStringLiteral("W")),
-        storedMovements(tr, Kind::Stock, QStringLiteral("W"))};
+    std::map<qint64, std::pair<qint64, QString>> stored[2];
+    {
+        // The transaction holds the attachment: both end before the check opens the file.
+        fb::Database db = fb::Database::attach(testsupport::embedded(path));
+        fb::Transaction tr(db, fb::TransactionOptions{.readOnly = true, .snapshot = true});
+        stored[0] = storedMovements(tr, Kind::Account, QStringLiteral("W"), true);
+        stored[1] = storedMovements(tr, Kind::Stock, QStringLiteral("W"), true);
+        tr.commit();
+    }
     std::map<qint64, std::pair<qint64, QString>> expected[2];
     qint64 committedBatches = 0, inDoubtStored = 0, inDoubtGone = 0, partial = 0;
     for (const QString& tag : order) {
@@ -812,10 +831,21 @@ int figureKill(const Args& a) {
                     first = &op;
                     break;
                 }
-            committed = first && stored[int(first->kind)].count(first->id);
+            auto isStored = [&](const LoggedOp& op) {
+                const auto& rows = stored[int(op.kind)];
+                auto it = rows.find(op.id);
+                return it != rows.end() && it->second.second.section(QLatin1Char(' '), 1) ==
+                                               op.value.second.section(QLatin1Char(' '), 1);
+            };
+            committed = first && isStored(*first);
             committed ? ++inDoubtStored : ++inDoubtGone;
-            for (const LoggedOp& op : ops)
-                if (!op.edit && bool(stored[int(op.kind)].count(op.id)) != committed) ++partial;
+            for (const LoggedOp& op : ops) {
+                if (op.edit || isStored(op) == committed) continue;
+                ++partial;
+                QTextStream(stderr)
+                    << "yarım: " << tag << (op.kind == Kind::Account ? " cari " : " stok ") << op.id
+                    << (committed ? " yok" : " var") << '\n';
+            }
         } else {
             ++committedBatches;
         }
@@ -830,8 +860,6 @@ int figureKill(const Args& a) {
         ghosts += c.extra;
         movements += qint64(stored[k].size());
     }
-    tr.commit();
-    db = fb::Database();
     const ToolRun check = runCheck(path);
     const ToolRun gfix = runValidation(path);
 
@@ -891,7 +919,15 @@ int runWindowChild(const Args& a) {
         line->selectAll();
         QTest::keyClicks(line, QStringLiteral("777"));
         QTest::keyClick(line, Qt::Key_Return);
-        said = QStringLiteral("READY %1").arg(movements.value(QStringLiteral("ID")).toLongLong());
+        // Written through: this connection sees it, nobody else does.
+        const qint64 id = movements.value(QStringLiteral("ID")).toLongLong();
+        const qint64 seen =
+            fb::Statement::scalar(
+                company.IBTransaction(),
+                QStringLiteral("select count(*) from cari_hareket where id = :ID and tutar = 777"),
+                {{QStringLiteral("ID"), id}})
+                .toLongLong();
+        said = QStringLiteral("READY %1 %2").arg(id).arg(seen);
     } else {
         window = std::make_unique<accounts::Frm_Cari_Hareket>(company);
         window->show();
@@ -951,6 +987,7 @@ int figureWindow(const Args& a) {
         return n;
     };
 
+    int writtenThrough = 0;
     int unsavedKills = 0, listKills = 0, stillReading = 0, unsavedKept = 0, committedLost = 0,
         notReady = 0;
     QElapsedTimer clock;
@@ -984,6 +1021,7 @@ int figureWindow(const Args& a) {
         if (unsaved) {
             ++unsavedKills;
             if (w.size() >= 2) unsavedId = w[1].toLongLong();
+            if (w.size() >= 3 && w[2] == QLatin1String("1")) ++writtenThrough;
         } else {
             ++listKills;
             if (w.size() >= 3 && w[2] == QLatin1String("1")) ++stillReading;
@@ -995,8 +1033,11 @@ int figureWindow(const Args& a) {
     const double seconds = clock.elapsed() / 1000.0;
     const ToolRun check = runCheck(path);
     const ToolRun gfix = runValidation(path);
-    out() << QStringLiteral("kaydedilmemiş hareketle öldürme %1 (hareket sonra da saklı: %2)\n")
+    out() << QStringLiteral(
+                 "kaydedilmemiş hareketle öldürme %1 (yazılmış olduğu görülen %2; sonra da saklı: "
+                 "%3)\n")
                  .arg(unsavedKills)
+                 .arg(writtenThrough)
                  .arg(unsavedKept);
     out() << QStringLiteral("uzun liste okunurken öldürme %1 (öldürülürken hâlâ okuyan: %2)\n")
                  .arg(listKills)
