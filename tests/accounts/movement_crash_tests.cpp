@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <ostream>
 
 #include "data/schema.h"
 #include "fb/script.h"
@@ -51,6 +52,10 @@ class MovementCrashTest : public ::testing::Test {
         qint64 count = 0;
         QString debit, credit;
         bool operator==(const Snapshot&) const = default;
+        friend void PrintTo(const Snapshot& s, std::ostream* os) {
+            *os << s.count << " hareket, borç " << s.debit.toStdString() << ", alacak "
+                << s.credit.toStdString();
+        }
     };
     Snapshot snapshot() {
         fb::Database db = fb::Database::attach(testsupport::embedded(m_path));
