@@ -769,7 +769,7 @@ int figureKill(const Args& a) {
 
     QElapsedTimer clock;
     clock.start();
-    int startFailures = 0;
+    int startFailures = 0, killedStarting = 0;
     for (int k = 0; k < kills; ++k) {
         QProcess p;
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -779,9 +779,15 @@ int figureKill(const Args& a) {
              logPath, QStringLiteral("--account"), QString::number(cards.account),
              QStringLiteral("--item"), QString::number(cards.item), QStringLiteral("--life"),
              QString::number(k), QStringLiteral("--seed"), a.text("seed", QStringLiteral("1"))});
-        // Killed at a random moment once it writes.
-        if (!p.waitForReadyRead(60'000)) ++startFailures;
-        QThread::msleep(rng.bounded(400));
+        // Killed at a random moment once it writes; one time in five while it starts (opening
+        // the database, where the journal rows of the writers killed before are merged).
+        if (rng.bounded(5) == 0) {
+            QThread::msleep(rng.bounded(600));
+            if (!p.waitForReadyRead(0)) ++killedStarting;
+        } else {
+            if (!p.waitForReadyRead(60'000)) ++startFailures;
+            QThread::msleep(rng.bounded(400));
+        }
         if (p.state() != QProcess::Running) ++startFailures;
         p.kill();
         p.waitForFinished();
@@ -863,10 +869,11 @@ int figureKill(const Args& a) {
     const ToolRun check = runCheck(path);
     const ToolRun gfix = runValidation(path);
 
-    out() << QStringLiteral("öldürme %1 (başlayamayan %2), süre %3 s\n")
+    out() << QStringLiteral("öldürme %1 (başlarken %4, başlayamayan %2), süre %3 s\n")
                  .arg(kills)
                  .arg(startFailures)
-                 .arg(seconds, 0, 'f', 1);
+                 .arg(seconds, 0, 'f', 1)
+                 .arg(killedStarting);
     out() << QStringLiteral(
                  "kaydedildi bildirilen toplu kayıt %1; öldürülürken kaydedilmekte olan: saklanmış "
                  "%2, "
