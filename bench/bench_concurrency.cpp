@@ -244,6 +244,9 @@ void startNew(data::CompanyData& c, const Cards& cards, Movement& m, const QStri
         rs.setValue(QStringLiteral("TUTAR"), m.amount);
     } else {
         rs.setValue(QStringLiteral("STOK_KART_ID"), cards.item);
+        // A third of them post to the shared account too: the database produces an account
+        // movement of its own (origin "SH") that follows the stock movement's changes.
+        if (m.amount % 3 == 0) rs.setValue(QStringLiteral("CARI_KART_ID"), cards.account);
         rs.setValue(QStringLiteral("ISLEM_YERI"), QStringLiteral("SH"));
         rs.setValue(QStringLiteral("GIRIS_CIKIS"), m.direction);
         rs.setValue(QStringLiteral("MIKTAR"), m.amount);
@@ -294,8 +297,10 @@ std::map<qint64, std::pair<qint64, QString>> storedMovements(fb::Transaction& tr
                                                              const QString& prefix,
                                                              bool withMark = false) {
     fb::Statement q(
-        tr, QStringLiteral("select id, %1, %2, aciklama from %3 where aciklama starting with :P")
-                .arg(amountColumn(kind), directionColumn(kind), tableOf(kind)));
+        tr, QStringLiteral("select id, %1, %2, aciklama from %3 where aciklama starting with :P%4")
+                .arg(amountColumn(kind), directionColumn(kind), tableOf(kind),
+                     // the account movements produced by stock movements carry their description
+                     kind == Kind::Account ? QStringLiteral(" and islem_yeri = 'CH'") : QString()));
     q.set(QStringLiteral("P"), prefix);
     q.execute();
     std::map<qint64, std::pair<qint64, QString>> rows;
@@ -652,12 +657,16 @@ int figureServer(const Args& a) {
         fb::Statement::scalar(tr, QStringLiteral("select tel_no_1 from cari_kart where id = :ID"),
                               {{QStringLiteral("ID"), cards.account}})
             .toString();
+    const qint64 produced =
+        fb::Statement::scalar(
+            tr, QStringLiteral("select count(*) from cari_hareket where islem_yeri = 'SH'"))
+            .toLongLong();
     tr.commit();
-    db = fb::Database();
     const ToolRun check = runCheck(params.path);
     out() << "süre " << QString::number(seconds, 'f', 1) << " s; kart telefonu: son kaydedilen \""
           << expectedCard << "\", saklanan \"" << storedCard << "\""
           << (expectedCard.isEmpty() || expectedCard == storedCard ? "" : "  << KAYIP") << '\n';
+    out() << "stok hareketlerinden oluşan cari hareket " << produced << '\n';
     out() << "kayıp değişiklik " << lostTotal << ", ham motor metni " << rawTotal << ", başka hata "
           << errorTotal << (allEnded ? "" : ", bir istemci düzgün bitmedi") << '\n';
     out() << "zarvo-admin check (çıkış " << check.exitCode
