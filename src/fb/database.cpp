@@ -52,9 +52,8 @@ DbError toDbError(const FbException& e) {
     if (heldByOtherProcess) {
         return DbError(QStringLiteral("Veri tabanı başka bir programda açık. Aynı şirkette birden "
                                       "çok kullanıcı çalışacaksa veri tabanını bir Firebird "
-                                      "sunucusu üzerinden paylaşın.\n\n") +
-                           statusText(e.getStatus()),
-                       std::move(codes));
+                                      "sunucusu üzerinden paylaşın."),
+                       std::move(codes), statusText(e.getStatus()));
     }
     DbError plain(statusText(e.getStatus()), codes);
     if (plain.hasCode(isc_except)) {
@@ -75,30 +74,27 @@ DbError toDbError(const FbException& e) {
         // A card deleted while another user posted to it, or the other way round: whichever
         // came second is refused.
         const bool targetMissing = plain.text().contains(QLatin1String("does not exist"));
-        return DbError((targetMissing ? QStringLiteral("Bağlı olduğu kart (cari hesap ya da stok) artık "
-                                                       "yok; başka bir kullanıcı silmiş olabilir. "
-                                                       "Kayıt yapılmadı.")
-                                      : QStringLiteral("Bu kayda bağlı hareketler ya da alış/satış "
-                                                       "kayıtları var; silinemez.")) +
-                           QStringLiteral("\n\nAyrıntılar: ") + plain.text(),
-                       std::move(codes));
+        return DbError(
+            (targetMissing ? QStringLiteral("Bağlı olduğu kart (cari hesap ya da stok) artık "
+                                            "yok; başka bir kullanıcı silmiş olabilir. "
+                                            "Kayıt yapılmadı.")
+                           : QStringLiteral("Bu kayda bağlı hareketler ya da alış/satış "
+                                            "kayıtları var; silinemez.")),
+            std::move(codes), plain.text());
     }
     if (plain.isConflict()) {
-        // Two users on one record: say so in words; the engine's text follows for support.
+        // Two users on one record: say so in words.
         return DbError(QStringLiteral("Bu kayıt şu anda başka bir kullanıcı tarafından "
                                       "değiştiriliyor. Onun kaydetmesini ya da vazgeçmesini "
-                                      "bekleyip yeniden deneyin; yazdıklarınız ekranda duruyor."
-                                      "\n\nAyrıntılar: ") +
-                           plain.text(),
-                       std::move(codes));
+                                      "bekleyip yeniden deneyin; yazdıklarınız ekranda duruyor."),
+                       std::move(codes), plain.text());
     }
     if (plain.isConnectionLost()) {
         // The engine's words ("Error reading data from the connection") tell a user nothing.
         return DbError(QStringLiteral("Veri tabanı sunucusuyla bağlantı kesildi. Ağ bağlantısını "
                                       "ve sunucunun çalıştığını denetleyin; kaydedilmemiş "
-                                      "değişiklikler sunucuya ulaşmadı.\n\n") +
-                           plain.text(),
-                       std::move(codes));
+                                      "değişiklikler sunucuya ulaşmadı."),
+                       std::move(codes), plain.text());
     }
     return plain;
 }

@@ -6,15 +6,18 @@
 
 namespace fb {
 
-// An error from the database or from this layer. text() is what the user is shown: the
-// server's own message text where there is one.
+// An error from the database or from this layer. text() is what the user is shown: words of
+// this program where it knows what happened (a conflict, a missing reference, a lost
+// connection, a database held elsewhere, the database's own refusal), otherwise the server's
+// own message text.
 class DbError : public std::runtime_error {
   public:
     explicit DbError(const QString& text, std::vector<long> codes = {}, QString detail = {});
 
     const QString& text() const { return m_text; }
-    // The engine's own full text where text() says it in other words (with the name of a
-    // database exception and where it was raised); otherwise empty.
+    // The engine's own full text where text() says it in other words (for a database exception
+    // with its name and where it was raised); otherwise empty. Never shown to the user: it is
+    // English and names the engine's internals.
     const QString& detail() const { return m_detail; }
     // Firebird's error codes (isc_*) in the order the server reported them; empty for
     // errors raised by this layer itself.

@@ -135,6 +135,10 @@ TEST_F(ServerTest, AStoppedServerIsToldAndTheProgramGoesOn) {
         EXPECT_TRUE(m_dialogs.shown().first().text.startsWith(QStringLiteral("Veri tabanı sunucusuyla bağlantı kesildi.")))
             << m_dialogs.shown().first().text.toStdString();
         EXPECT_EQ(m_dialogs.shown().first().caption, QStringLiteral("Hata"));
+        // The engine's English ("Error reading data from the connection") is no help to a user.
+        EXPECT_FALSE(m_dialogs.shown().first().text.contains(QStringLiteral("connection"),
+                                                             Qt::CaseInsensitive))
+            << m_dialogs.shown().first().text.toStdString();
     }
     for (int action : {2, 3, 10}) {
         m_dialogs.clear();

@@ -255,6 +255,10 @@ TEST_F(SchemaConcurrencyTest, ADeleteRacingAPostLeavesNoOrphan) {
             ADD_FAILURE() << "a card with movements was deleted";
         } catch (const fb::DbError& e) {
             EXPECT_TRUE(e.text().startsWith(QStringLiteral("Bu kayda bağlı hareketler"))) << e.text().toStdString();
+            EXPECT_FALSE(e.text().contains(QStringLiteral("FOREIGN KEY"), Qt::CaseInsensitive))
+                << e.text().toStdString();
+            EXPECT_TRUE(e.detail().contains(QStringLiteral("FOREIGN KEY"), Qt::CaseInsensitive))
+                << e.detail().toStdString();
         }
     }
     {
@@ -269,6 +273,8 @@ TEST_F(SchemaConcurrencyTest, ADeleteRacingAPostLeavesNoOrphan) {
             ADD_FAILURE() << "a movement was posted to a deleted card";
         } catch (const fb::DbError& e) {
             EXPECT_TRUE(e.text().startsWith(QStringLiteral("Bağlı olduğu kart"))) << e.text().toStdString();
+            EXPECT_FALSE(e.text().contains(QStringLiteral("FOREIGN KEY"), Qt::CaseInsensitive))
+                << e.text().toStdString();
         }
     }
     EXPECT_EQ(committedDifferences(), QStringList());

@@ -259,6 +259,14 @@ TEST_F(FbTest, ConcurrentUpdateOfOneRowIsAConflict) {
         FAIL() << "second writer was not stopped";
     } catch (const DbError& e) {
         EXPECT_TRUE(e.isConflict()) << e.text().toStdString();
+        // Told in words only; the engine's English stays in the detail.
+        EXPECT_TRUE(e.text().startsWith(
+            QStringLiteral("Bu kayıt şu anda başka bir kullanıcı tarafından değiştiriliyor.")))
+            << e.text().toStdString();
+        EXPECT_FALSE(e.text().contains(QStringLiteral("conflict"), Qt::CaseInsensitive))
+            << e.text().toStdString();
+        EXPECT_TRUE(e.detail().contains(QStringLiteral("update conflicts with concurrent update")))
+            << e.detail().toStdString();
     }
 }
 
@@ -295,6 +303,9 @@ TEST(FbAttach, DatabaseHeldByAnotherProcessGetsAClearMessage) {
     } catch (const DbError& e) {
         EXPECT_TRUE(e.text().startsWith(QStringLiteral("Veri tabanı başka bir programda açık")))
             << e.text().toStdString();
+        EXPECT_FALSE(e.text().contains(QStringLiteral("lock"), Qt::CaseInsensitive))
+            << e.text().toStdString();
+        EXPECT_FALSE(e.detail().isEmpty());
     }
     other.closeWriteChannel();
     other.waitForFinished(10000);
