@@ -1,5 +1,6 @@
 #include "ui/error_display.h"
 
+#include <QDebug>
 #include <QString>
 #include <QTimer>
 
@@ -60,6 +61,8 @@ void setReconnect(std::function<int()> reconnect) {
 }
 
 void showDatabaseError(const fb::DbError& error) {
+    // The engine's own words stay out of the message box, but support may need them.
+    if (!error.detail().isEmpty()) qWarning().noquote() << "Veri tabanı:" << error.detail();
     if (error.isConnectionLost()) return tellLostConnection(error);
     if (const auto* conflict = dynamic_cast<const data::RowConflict*>(&error)) {
         if (conflict->deleted()) {
