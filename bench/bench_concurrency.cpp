@@ -133,29 +133,30 @@ struct Cards {
 Cards addCards(const fb::ConnectParams& params) {
     fb::Database db = fb::Database::attach(params);
     fb::Transaction tr(db);
+    // A row under a new key of its generator, below group G (-1: at the top); the key.
+    auto insert = [&tr](const char* generator, const char* sql, const fb::Value& group) {
+        const qint64 id = fb::nextValue(tr, QLatin1String(generator));
+        fb::Statement::run(tr, QString::fromUtf8(sql),
+                           {{QStringLiteral("ID"), id}, {QStringLiteral("G"), group}});
+        return id;
+    };
     Cards c;
-    const qint64 group = fb::nextValue(tr, QStringLiteral("GEN_CARI_GRUP_ID"));
-    fb::Statement::run(
-        tr,
-        QStringLiteral(
-            "insert into cari_grup (pr_id, pr_parent, pr_name) values (:ID, -1, 'Müşteriler')"),
-        {{QStringLiteral("ID"), group}});
-    c.account = fb::nextValue(tr, QStringLiteral("GEN_CARI_KART_ID"));
-    fb::Statement::run(tr,
-                       QStringLiteral("insert into cari_kart (id, unvani, cari_grup_id, tel_no_1) "
-                                      "values (:ID, 'Ortak Cari', :G, '0212 000 00 00')"),
-                       {{QStringLiteral("ID"), c.account}, {QStringLiteral("G"), group}});
-    const qint64 stockGroup = fb::nextValue(tr, QStringLiteral("GEN_STOK_GRUP_ID"));
-    fb::Statement::run(
-        tr,
-        QStringLiteral(
-            "insert into stok_grup (pr_id, pr_parent, pr_name) values (:ID, -1, 'Ürünler')"),
-        {{QStringLiteral("ID"), stockGroup}});
-    c.item = fb::nextValue(tr, QStringLiteral("GEN_STOK_KART_ID"));
-    fb::Statement::run(tr,
-                       QStringLiteral("insert into stok_kart (id, kodu, adi, stok_grup_id, birim) "
-                                      "values (:ID, 'ORTAK', 'Ortak Stok', :G, 'ADET')"),
-                       {{QStringLiteral("ID"), c.item}, {QStringLiteral("G"), stockGroup}});
+    const qint64 group = insert("GEN_CARI_GRUP_ID",
+                                "insert into cari_grup (pr_id, pr_parent, pr_name) "
+                                "values (:ID, :G, 'Müşteriler')",
+                                QVariant::fromValue(qint64(-1)));
+    c.account = insert("GEN_CARI_KART_ID",
+                       "insert into cari_kart (id, unvani, cari_grup_id, tel_no_1) "
+                       "values (:ID, 'Ortak Cari', :G, '0212 000 00 00')",
+                       group);
+    const qint64 stockGroup = insert("GEN_STOK_GRUP_ID",
+                                     "insert into stok_grup (pr_id, pr_parent, pr_name) "
+                                     "values (:ID, :G, 'Ürünler')",
+                                     QVariant::fromValue(qint64(-1)));
+    c.item = insert("GEN_STOK_KART_ID",
+                    "insert into stok_kart (id, kodu, adi, stok_grup_id, birim) "
+                    "values (:ID, 'ORTAK', 'Ortak Stok', :G, 'ADET')",
+                    stockGroup);
     tr.commit();
     return c;
 }
@@ -1086,6 +1087,15 @@ int main(int argc, char** argv) {
         testsupport::TempDir lock;
         if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
             qputenv("FIREBIRD_LOCK", lock.path().toLocal8Bit());
+        static const QStringList modes = {QStringLiteral("all"), QStringLiteral("server"),
+                                          QStringLiteral("kill"), QStringLiteral("window")};
+        if (a.has("help") || !modes.contains(a.mode)) {
+            QTextStream(a.has("help") ? stdout : stderr)
+                << "Kullanım: bench_concurrency [server|kill|window|all] [--clients N] "
+                   "[--movements N] [--rollback %] [--edits %] [--card-edits %] [--kills N] "
+                   "[--list-rows N] [--window-kills N] [--seed N]\n(bench/README.md anlatır)\n";
+            return a.has("help") ? 0 : 2;
+        }
         const bool all = a.mode == QLatin1String("all");
         if (all || a.mode == QLatin1String("server")) figureServer(a);
         if (all || a.mode == QLatin1String("kill")) figureKill(a);
