@@ -27,6 +27,7 @@ CellStore::Entry* CellStore::entryFor(int row, int column) {
 
 void CellStore::setText(int row, int column, const QString& text) {
     if (text.isEmpty()) return;
+    if (text.size() > kMaxTextLength) throw TooLongText();
     if (Entry* entry = entryFor(row, column)) {
         entry->isText = true;
         entry->text = text;

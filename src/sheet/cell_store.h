@@ -24,7 +24,8 @@ class CellStore {
     struct TooManyCells : std::runtime_error {
         TooManyCells() : std::runtime_error("too many cells") {}
     };
-    // Thrown by the readers before they build a text longer than kMaxTextLength.
+    // Thrown by the readers before they build a text longer than kMaxTextLength, and by
+    // setText() for a text that the format bounds only at a larger length (.xls: 65,535).
     struct TooLongText : std::runtime_error {
         TooLongText() : std::runtime_error("text too long") {}
     };

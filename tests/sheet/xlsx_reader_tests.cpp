@@ -172,4 +172,63 @@ TEST_F(XlsxReaderTest, APackageWithoutAWorkbookIsNoSpreadsheet) {
     }
 }
 
+// A cell holds at most 32,767 characters, counted after "_xHHHH_" is decoded; a shared string
+// table holds at most as many texts as a sheet holds cells. Both bound what a few kilobytes of
+// deflated part can ask of memory.
+TEST_F(XlsxReaderTest, LongTextsAndHugeStringTablesAreRefusedInWords) {
+    const auto members = [](const QByteArray& strings, const QByteArray& rows) {
+        return std::vector<ZipMember>{
+            {"_rels/.rels", packageRelationships()},
+            {"xl/workbook.xml", workbook(R"(<sheet name="Sayfa1" sheetId="1" r:id="rId1"/>)")},
+            {"xl/_rels/workbook.xml.rels",
+             kRelationshipsStart + relationship("rId1", "worksheet", "worksheets/sheet1.xml") +
+                 relationship("rId2", "sharedStrings", "sharedStrings.xml") + "</Relationships>"},
+            {"xl/sharedStrings.xml", "<sst xmlns=\"" + kMain + "\">" + strings + "</sst>"},
+            {"xl/worksheets/sheet1.xml", worksheet(rows)},
+        };
+    };
+    const QByteArray longest = QByteArray("_x0041_").repeated(32767);
+    const Workbook book = open(members(
+        "<si><t>" + longest + "</t></si>",
+        R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="inlineStr"><is><t>)" + longest +
+            R"(</t></is></c><c r="C1" t="str"><v>)" + longest + "</v></c></row>"));
+    for (int column = 1; column <= 3; ++column)
+        EXPECT_EQ(book.cellText(1, column), QString(32767, u'A')) << column;
+
+    const QByteArray tooLong = QByteArray("ab").repeated(16384);
+    const struct {
+        const char* name;
+        QByteArray strings, rows;
+        const char* refusal;
+    } cases[] = {
+        {"shared", "<si><r><t>" + tooLong + "</t></r></si>", {}, "en çok 32.767 karakter"},
+        {"inline",
+         {},
+         R"(<row><c t="inlineStr"><is><t>)" + tooLong + "</t></is></c></row>",
+         "en çok 32.767 karakter"},
+        {"value",
+         {},
+         R"(<row><c t="str"><v>)" + tooLong + "</v></c></row>",
+         "en çok 32.767 karakter"},
+        {"escaped",
+         {},
+         R"(<row><c t="str"><v>)" + longest + "A</v></c></row>",
+         "en çok 32.767 karakter"},
+        {"table",
+         QByteArray("<si/>").repeated(2'000'001),
+         {},
+         "metin tablosu okunamayacak kadar büyük"},
+    };
+    for (const auto& c : cases) {
+        sheettest::writeZip(path(), members(c.strings, c.rows));
+        try {
+            Workbook::open(path());
+            ADD_FAILURE() << c.name << ": read";
+        } catch (const SheetError& error) {
+            EXPECT_TRUE(error.text().contains(QString::fromUtf8(c.refusal)))
+                << c.name << ": " << error.text().toStdString();
+        }
+    }
+}
+
 }  // namespace
