@@ -43,6 +43,10 @@ class CellStore {
 
     void setDateSystem(DateSystem system) { m_dateSystem = system; }
 
+    // Puts the cells that came out of column order in their places; text() needs it after the
+    // last cell is set.
+    void finish();
+
     // The used range: one past the last row and column that hold a cell.
     int rowCount() const { return static_cast<int>(m_rows.size()); }
     int columnCount() const { return m_columnCount; }
@@ -60,8 +64,14 @@ class CellStore {
         QString text;
     };
     Entry* entryFor(int row, int column);
+    static bool columnBefore(const Entry& entry, int column) { return entry.column < column; }
 
     std::vector<std::vector<Entry>> m_rows;
+    // Rows whose cells came out of column order. Their cells are appended and sorted once by
+    // finish(): putting each in its place at once would move the rest of the row every time,
+    // and a row written from its last column to its first took a quarter of a second.
+    std::vector<char> m_isUnsorted;  // by row
+    std::vector<int> m_unsortedRows;
     int m_columnCount = 0;
     qint64 m_cellCount = 0;
     DateSystem m_dateSystem = DateSystem::From1900;

@@ -106,6 +106,7 @@ std::unique_ptr<CellStore> readWith(const QString& path, Read&& read) {
     auto cells = std::make_unique<CellStore>();
     try {
         read(*cells);
+        cells->finish();
     } catch (const CellStore::TooManyCells&) {
         throw readError(path, QStringLiteral("Çalışma sayfası okunamayacak kadar büyük (en çok "
                                              "2.000.000 dolu hücre okunabilir)."));

@@ -172,6 +172,46 @@ TEST_F(XlsxReaderTest, APackageWithoutAWorkbookIsNoSpreadsheet) {
     }
 }
 
+QByteArray columnName(int column) {
+    QByteArray name;
+    for (; column > 0; column = (column - 1) / 26) name.prepend(char('A' + (column - 1) % 26));
+    return name;
+}
+
+// Files may list a row's cells in any order and a cell twice; the later value counts.
+TEST_F(XlsxReaderTest, CellsOutOfOrderFindTheirPlacesAndACellSetTwiceKeepsItsLastValue) {
+    QByteArray reversed = R"(<row r="4">)";
+    for (int column = 16384; column >= 1; --column) {
+        reversed +=
+            "<c r=\"" + columnName(column) + "4\"><v>" + QByteArray::number(column) + "</v></c>";
+    }
+    const Workbook book = open({
+        {"_rels/.rels", packageRelationships()},
+        {"xl/workbook.xml", workbook(R"(<sheet name="Sayfa1" sheetId="1" r:id="rId1"/>)")},
+        {"xl/_rels/workbook.xml.rels",
+         kRelationshipsStart + relationship("rId1", "worksheet", "worksheets/sheet1.xml") +
+             "</Relationships>"},
+        {"xl/worksheets/sheet1.xml",
+         worksheet(R"(<row r="1"><c r="C1"><v>3</v></c><c r="A1"><v>1</v></c>)"
+                   R"(<c r="B1"><v>2</v></c><c r="A1" t="str"><v>yeni</v></c>)"
+                   R"(<c r="C1" t="str"><v>son</v></c><c r="D1"><v>4</v></c></row>)"
+                   R"(<row r="3"><c r="A3"><v>1</v></c><c r="B3"><v>2</v></c>)"
+                   R"(<c r="A3"><v>5</v></c></row>)"
+                   R"(<row r="2"><c r="B2"><v>2</v></c><c r="A2"><v>1</v></c></row>)" +
+                   reversed + "</row>")},
+    });
+    const QStringList expected[] = {
+        {"yeni", "2", "son", "4"}, {"1", "2", "", ""}, {"5", "2", "", ""}};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 4; ++column)
+            EXPECT_EQ(book.cellText(row + 1, column + 1), expected[row][column])
+                << "row " << row + 1 << ", column " << column + 1;
+    }
+    for (int column : {1, 2, 700, 16383, 16384})
+        EXPECT_EQ(book.cellText(4, column), QString::number(column));
+    EXPECT_EQ(book.columnCount(), 16384);
+}
+
 // A cell holds at most 32,767 characters, counted after "_xHHHH_" is decoded; a shared string
 // table holds at most as many texts as a sheet holds cells. Both bound what a few kilobytes of
 // deflated part can ask of memory.
