@@ -6,7 +6,8 @@
 #     scripts/fuzz.sh [seconds per target, 60] [xls|xlsx|ods ...]
 #
 # New inputs go to ZARVO_FUZZ_WORK/<format> (a temporary folder unless set, so a long campaign
-# can be resumed); the seeds and kept reproducers in tests/fuzz are only read. A finding is
+# can be resumed); the seeds in tests/fuzz/corpus are only read, and the kept reproducers in
+# tests/fuzz/regressions are read once before. A finding is
 # saved in that folder's artifacts/ and its log printed. Without Clang or libFuzzer the run
 # is skipped with a note.
 set -uo pipefail
@@ -53,14 +54,26 @@ failed=0
 for f in "${formats[@]}"; do
     mkdir -p "$work/$f/artifacts"
     log="$work/$f/fuzz.log"
+    # The kept reproducers run once under the sanitizers; they stay out of the corpus, where the
+    # large ones would slow every mutation.
+    mapfile -t reproducers < <(find "$root/tests/fuzz/regressions/$f" -type f ! -name '.*' | sort)
+    if [ ${#reproducers[@]} -gt 0 ]; then
+        if ! "$build/tests/fuzz/fuzz_$f" -rss_limit_mb=2048 -timeout=10 "${reproducers[@]}" \
+            > "$log" 2>&1; then
+            echo "fuzz_$f: a kept reproducer fails again"
+            grep -vE '^#[0-9]+' "$log" | tail -80
+            failed=1
+            continue
+        fi
+        echo "fuzz_$f: ${#reproducers[@]} kept reproducers read"
+    fi
     # Leaks are findings too; the symbolizer names the lines of a report.
     ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}" \
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}" \
         "$build/tests/fuzz/fuzz_$f" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
         -print_final_stats=1 -dict="$root/tests/fuzz/$f.dict" \
         -artifact_prefix="$work/$f/artifacts/" \
-        "$work/$f" "$root/tests/fuzz/corpus/$f" "$root/tests/fuzz/regressions/$f" \
-        > "$log" 2>&1
+        "$work/$f" "$root/tests/fuzz/corpus/$f" > "$log" 2>&1
     rc=$?
     status="$(grep -E '^#[0-9]+' "$log" | tail -1)"
     stat() { grep -E "^stat::$1:" "$log" | awk '{print $2}'; }
