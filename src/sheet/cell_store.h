@@ -24,7 +24,8 @@ class CellStore {
     struct TooManyCells : std::runtime_error {
         TooManyCells() : std::runtime_error("too many cells") {}
     };
-    // Thrown by the readers before they build a text longer than kMaxTextLength.
+    // Thrown by the readers before they build a text longer than kMaxTextLength, and by
+    // setText() for a text that the format bounds only at a larger length (.xls: 65,535).
     struct TooLongText : std::runtime_error {
         TooLongText() : std::runtime_error("text too long") {}
     };
@@ -41,6 +42,10 @@ class CellStore {
     void setNumber(int row, int column, double value, NumberKind kind = NumberKind::Plain);
 
     void setDateSystem(DateSystem system) { m_dateSystem = system; }
+
+    // Puts the cells that came out of column order in their places; text() needs it after the
+    // last cell is set.
+    void finish();
 
     // The used range: one past the last row and column that hold a cell.
     int rowCount() const { return static_cast<int>(m_rows.size()); }
@@ -59,8 +64,14 @@ class CellStore {
         QString text;
     };
     Entry* entryFor(int row, int column);
+    static bool columnBefore(const Entry& entry, int column) { return entry.column < column; }
 
     std::vector<std::vector<Entry>> m_rows;
+    // Rows whose cells came out of column order. Their cells are appended and sorted once by
+    // finish(): putting each in its place at once would move the rest of the row every time,
+    // and a row written from its last column to its first took a quarter of a second.
+    std::vector<char> m_isUnsorted;  // by row
+    std::vector<int> m_unsortedRows;
     int m_columnCount = 0;
     qint64 m_cellCount = 0;
     DateSystem m_dateSystem = DateSystem::From1900;

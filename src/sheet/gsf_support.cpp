@@ -26,8 +26,9 @@ constexpr size_t kChunkBytes = 64 * 1024;
 constexpr gsf_off_t kMaxPartBytes = 512LL * 1024 * 1024;
 
 QString tooLargePart() {
-    return QStringLiteral("Dosyanın içeriği okunamayacak kadar büyük (sıkıştırılmamış hâli "
-                          "512 MB'ı aşıyor).");
+    return QStringLiteral(
+        "Dosyanın içeriği okunamayacak kadar büyük (sıkıştırılmamış hâli "
+        "512 MB'ı aşıyor).");
 }
 
 QString errorText(GError* error) {
@@ -36,23 +37,27 @@ QString errorText(GError* error) {
     return text;
 }
 
-Ref<GsfInput> openFile(const QString& path) {
+Ref<GsfInput> openInput(const Input& input) {
     initialise();
+    if (input.bytes) {
+        return Ref<GsfInput>(gsf_input_memory_new(
+            reinterpret_cast<const guint8*>(input.bytes->constData()), input.bytes->size(), FALSE));
+    }
     GError* error = nullptr;
-    Ref<GsfInput> input(gsf_input_stdio_new(QFile::encodeName(path).constData(), &error));
-    if (!input) throw readError(path, QStringLiteral("Dosya açılamadı. ") + errorText(error));
+    Ref<GsfInput> file(gsf_input_stdio_new(QFile::encodeName(input.path).constData(), &error));
+    if (!file) throw readError(input.path, QStringLiteral("Dosya açılamadı. ") + errorText(error));
     if (error) g_error_free(error);
-    return input;
+    return file;
 }
 
 }  // namespace
 
-ZipPackage::ZipPackage(const QString& path) : m_path(path), m_file(openFile(path)) {
+ZipPackage::ZipPackage(const Input& input) : m_path(input.path), m_file(openInput(input)) {
     GError* error = nullptr;
     m_zip.reset(gsf_infile_zip_new(m_file.get(), &error));
     if (!m_zip) {
         errorText(error);
-        throw readError(path, damagedFile());
+        throw readError(m_path, damagedFile());
     }
     if (error) g_error_free(error);
 }
@@ -131,8 +136,9 @@ QByteArray readWhole(GsfInput* input, const QString& path) {
 
 }  // namespace
 
-CompoundFile readCompoundFile(const QString& path) {
-    const Ref<GsfInput> file = openFile(path);
+CompoundFile readCompoundFile(const Input& input) {
+    const QString& path = input.path;
+    const Ref<GsfInput> file = openInput(input);
     GError* error = nullptr;
     const Ref<GsfInfile> ole(gsf_infile_msole_new(file.get(), &error));
     if (!ole) {

@@ -20,6 +20,13 @@ struct Unref {
 template <class T>
 using Ref = std::unique_ptr<T, Unref>;
 
+// A file to read: the one at path, or its bytes already in memory, which path then only names
+// in messages. Bytes in memory must outlive everything opened from them.
+struct Input {
+    QString path;
+    const QByteArray* bytes = nullptr;
+};
+
 // A function that hands out a member's content piece by piece; an empty piece means the end.
 using ChunkSource = std::function<QByteArray()>;
 
@@ -27,7 +34,8 @@ using ChunkSource = std::function<QByteArray()>;
 // to be in memory as a whole. Every failure throws SheetError with a message for the user.
 class ZipPackage {
   public:
-    explicit ZipPackage(const QString& path);
+    explicit ZipPackage(const QString& path) : ZipPackage(Input{path}) {}
+    explicit ZipPackage(const Input& input);
     ~ZipPackage();
 
     // Member names as in the package ("xl/workbook.xml"); a leading '/' is ignored.
@@ -55,6 +63,6 @@ struct CompoundFile {
     QByteArray workbookStream;
 };
 // Throws SheetError when the compound file itself is damaged.
-CompoundFile readCompoundFile(const QString& path);
+CompoundFile readCompoundFile(const Input& input);
 
 }  // namespace sheet::gsf

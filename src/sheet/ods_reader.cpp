@@ -12,6 +12,7 @@
 namespace sheet {
 namespace {
 
+constexpr qint64 kSecondsPerDay = 86400;
 constexpr QStringView kTableNamespace = u"urn:oasis:names:tc:opendocument:xmlns:table:1.0";
 
 // A cell's value as it will be stored, before its repetitions are laid out.
@@ -29,16 +30,27 @@ int repeatCount(const QString& value) {
     return ok && count > 0 ? count : 1;
 }
 
-// "PT13H05M09S" (a duration, as the format keeps times) -> "13:05:09".
+// The remainder of a count written in decimal digits, however many digits it has.
+qint64 remainderOf(QStringView digits, qint64 divisor) {
+    qint64 remainder = 0;
+    for (QChar digit : digits)
+        remainder = (remainder * 10 + std::max(0, digit.digitValue())) % divisor;
+    return remainder;
+}
+
+// "PT13H05M09S" (a duration, as the format keeps times) -> "13:05:09". Only the time of day
+// counts, so each part is taken modulo a day: a file may write any number of digits.
 QString durationText(const QString& value) {
     static const QRegularExpression pattern(
-        QStringLiteral(R"(^-?P(?:(\d+)D)?T?(?:(\d+)H)?(?:(\d+)M)?(?:(\d+(?:\.\d*)?)S)?$)"));
+        QStringLiteral(R"(^-?P(?:(\d+)D)?T?(?:(\d+)H)?(?:(\d+)M)?(?:(\d+)(\.\d*)?S)?$)"));
     const auto match = pattern.match(value);
     if (!match.hasMatch()) return value;
-    const qint64 seconds =
-        match.captured(1).toLongLong() * 86400 + match.captured(2).toLongLong() * 3600 +
-        match.captured(3).toLongLong() * 60 + std::llround(match.captured(4).toDouble());
-    return timeText(QTime(0, 0).addSecs(static_cast<int>(seconds % 86400)));
+    const double fraction = (QLatin1String("0") + match.captured(5)).toDouble();
+    const qint64 seconds = remainderOf(match.capturedView(2), 24) * 3600 +
+                           remainderOf(match.capturedView(3), 1440) * 60 +
+                           remainderOf(match.capturedView(4), kSecondsPerDay) +
+                           std::llround(fraction);
+    return timeText(QTime(0, 0).addSecs(static_cast<int>(seconds % kSecondsPerDay)));
 }
 
 QString isoDateText(const QString& value) {
@@ -204,10 +216,19 @@ class TableReader {
     }
 
   private:
+    // A cell with a value, where it stands in the row and how many columns it fills.
+    struct PlacedCell {
+        int column;
+        int count;
+        OdsCell cell;
+    };
+
     void readRow(XmlInput& xml) {
         const int repeat = repeatCount(xml.attribute(u"number-rows-repeated"));
-        std::vector<OdsCell> cells;
-        qint64 width = 0;       // columns the row's cells cover so far
+        // Only cells with a value are kept: laying out the copies of a row then costs what it
+        // stores, however many empty cells the row spells out between them.
+        std::vector<PlacedCell> values;
+        qint64 width = 0;         // columns the row's cells cover so far
         qint64 valuesPerRow = 0;  // cells with a value that one copy of the row stores
         for (;;) {
             const auto token = xml.next();
@@ -216,10 +237,14 @@ class TableReader {
             if (token != QXmlStreamReader::StartElement) continue;
             if ((xml.isStart(u"table-cell") || xml.isStart(u"covered-table-cell")) &&
                 width < CellStore::kMaxColumns) {
-                cells.push_back(readCell(xml));
+                OdsCell cell = readCell(xml);
                 const qint64 covered =
-                    std::min<qint64>(cells.back().repeat, CellStore::kMaxColumns - width);
-                if (!cells.back().isEmpty()) valuesPerRow += covered;
+                    std::min<qint64>(cell.repeat, CellStore::kMaxColumns - width);
+                if (!cell.isEmpty()) {
+                    values.push_back(
+                        {static_cast<int>(width), static_cast<int>(covered), std::move(cell)});
+                    valuesPerRow += covered;
+                }
                 width += covered;
             } else {
                 xml.skipElement();  // cells past the last column are never stored
@@ -231,21 +256,13 @@ class TableReader {
         m_store.reserve(valuesPerRow * std::max<qint64>(copies, 0));
         // Files end with rows and cells repeated up to the sheet's size; only cells with a
         // value take room.
-        const bool empty = std::all_of(cells.begin(), cells.end(),
-                                       [](const OdsCell& cell) { return cell.isEmpty(); });
-        if (empty) {
+        if (values.empty()) {
             m_row = static_cast<int>(std::min<qint64>(qint64(m_row) + repeat, CellStore::kMaxRows));
             return;
         }
         for (int r = 0; r < repeat && m_row < CellStore::kMaxRows; ++r, ++m_row) {
-            int column = 0;
-            for (const OdsCell& cell : cells) {
-                if (!cell.isEmpty()) {
-                    for (int c = 0; c < cell.repeat && column + c < CellStore::kMaxColumns; ++c)
-                        store(m_row, column + c, cell);
-                }
-                column = static_cast<int>(
-                    std::min<qint64>(qint64(column) + cell.repeat, CellStore::kMaxColumns));
+            for (const PlacedCell& placed : values) {
+                for (int c = 0; c < placed.count; ++c) store(m_row, placed.column + c, placed.cell);
             }
         }
     }

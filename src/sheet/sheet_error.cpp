@@ -42,4 +42,10 @@ QString noWorksheet() {
     return QStringLiteral("Çalışma kitabında çalışma sayfası yok.");
 }
 
+QString tooManySharedStrings() {
+    return QStringLiteral(
+        "Çalışma kitabının metin tablosu okunamayacak kadar büyük (en çok "
+        "2.000.000 farklı metin okunabilir).");
+}
+
 }  // namespace sheet

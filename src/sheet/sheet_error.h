@@ -26,5 +26,6 @@ QString damagedFile();
 QString passwordProtected();
 QString notASpreadsheet();
 QString noWorksheet();
+QString tooManySharedStrings();
 
 }  // namespace sheet

@@ -33,15 +33,15 @@ Container containerOf(const QByteArray& head) {
     return Container::Unknown;
 }
 
-void readCompoundFile(const QString& path, CellStore& store) {
-    const gsf::CompoundFile file = gsf::readCompoundFile(path);
+void readCompoundFile(const gsf::Input& input, CellStore& store) {
+    const gsf::CompoundFile file = gsf::readCompoundFile(input);
     switch (file.content) {
         case gsf::CompoundContent::Workbook:
-            return readXls(path, file.workbookStream, store);
+            return readXls(input.path, file.workbookStream, store);
         case gsf::CompoundContent::EncryptedPackage:
-            throw readError(path, passwordProtected());
+            throw readError(input.path, passwordProtected());
         case gsf::CompoundContent::Other:
-            throw readError(path, notASpreadsheet());
+            throw readError(input.path, notASpreadsheet());
     }
 }
 
@@ -52,29 +52,22 @@ bool isOpenDocumentSpreadsheet(const gsf::ZipPackage& package) {
         .startsWith("application/vnd.oasis.opendocument.spreadsheet");
 }
 
-void readZip(const QString& path, CellStore& store) {
-    const gsf::ZipPackage package(path);
-    if (isOpenDocumentSpreadsheet(package)) return readOds(package, path, store);
-    if (package.contains(QStringLiteral("content.xml"))) throw readError(path, notASpreadsheet());
-    readXlsx(package, path, store);
+void readZip(const gsf::Input& input, CellStore& store) {
+    const gsf::ZipPackage package(input);
+    if (isOpenDocumentSpreadsheet(package)) return readOds(package, input.path, store);
+    if (package.contains(QStringLiteral("content.xml")))
+        throw readError(input.path, notASpreadsheet());
+    readXlsx(package, input.path, store);
 }
 
-void readInto(const QString& path, CellStore& store) {
-    const QFileInfo info(path);
-    if (!info.exists()) throw readError(path, QStringLiteral("Dosya bulunamadı."));
-    if (info.isDir()) throw readError(path, QStringLiteral("Bu bir klasör."));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw readError(path, QStringLiteral("Dosya açılamadı. ") + file.errorString());
-    if (file.size() == 0) throw readError(path, QStringLiteral("Dosya boş."));
-    const QByteArray head = file.read(512);
-    file.close();
-
+// head: the first bytes of the file, which tell its container.
+void readContent(const gsf::Input& input, const QByteArray& head, CellStore& store) {
+    const QString& path = input.path;
     switch (containerOf(head)) {
         case Container::CompoundFile:
-            return readCompoundFile(path, store);
+            return readCompoundFile(input, store);
         case Container::Zip:
-            return readZip(path, store);
+            return readZip(input, store);
         case Container::OldExcel:
             throw readError(path,
                             QStringLiteral("Excel 4.0 ve öncesinin biçimi okunamıyor; dosyayı "
@@ -89,12 +82,31 @@ void readInto(const QString& path, CellStore& store) {
     }
 }
 
-}  // namespace
+void readFile(const QString& path, CellStore& store) {
+    const QFileInfo info(path);
+    if (!info.exists()) throw readError(path, QStringLiteral("Dosya bulunamadı."));
+    if (info.isDir()) throw readError(path, QStringLiteral("Bu bir klasör."));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw readError(path, QStringLiteral("Dosya açılamadı. ") + file.errorString());
+    if (file.size() == 0) throw readError(path, QStringLiteral("Dosya boş."));
+    const QByteArray head = file.read(512);
+    file.close();
+    readContent(gsf::Input{path}, head, store);
+}
 
-Workbook Workbook::open(const QString& path) {
+void readBytes(const QByteArray& content, const QString& name, CellStore& store) {
+    if (content.isEmpty()) throw readError(name, QStringLiteral("Dosya boş."));
+    readContent(gsf::Input{name, &content}, content.left(512), store);
+}
+
+// Runs a reader, turning the limits it meets into messages for the user.
+template <class Read>
+std::unique_ptr<CellStore> readWith(const QString& path, Read&& read) {
     auto cells = std::make_unique<CellStore>();
     try {
-        readInto(path, *cells);
+        read(*cells);
+        cells->finish();
     } catch (const CellStore::TooManyCells&) {
         throw readError(path, QStringLiteral("Çalışma sayfası okunamayacak kadar büyük (en çok "
                                              "2.000.000 dolu hücre okunabilir)."));
@@ -104,7 +116,17 @@ Workbook Workbook::open(const QString& path) {
     } catch (const std::bad_alloc&) {
         throw readError(path, QStringLiteral("Bellek yetersiz."));
     }
-    return Workbook(std::move(cells));
+    return cells;
+}
+
+}  // namespace
+
+Workbook Workbook::open(const QString& path) {
+    return Workbook(readWith(path, [&](CellStore& cells) { readFile(path, cells); }));
+}
+
+Workbook Workbook::read(const QByteArray& content, const QString& name) {
+    return Workbook(readWith(name, [&](CellStore& cells) { readBytes(content, name, cells); }));
 }
 
 Workbook::Workbook(std::unique_ptr<CellStore> cells) : m_cells(std::move(cells)) {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 
@@ -28,6 +29,8 @@ class Workbook {
     // Throws SheetError ("Dosya okunamadı: ..." with the reason) when the file is missing,
     // empty, damaged, protected by a password or not a spreadsheet.
     static Workbook open(const QString& path);
+    // The same for a file's content already in memory; name stands for the file in messages.
+    static Workbook read(const QByteArray& content, const QString& name);
 
     ~Workbook();
     Workbook(Workbook&&) noexcept;

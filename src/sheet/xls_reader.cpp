@@ -16,6 +16,8 @@ namespace {
 
 // Thrown wherever the file contradicts itself; becomes "Dosya bozuk ya da eksik."
 struct Damaged {};
+// A shared string table of more texts than any sheet could hold.
+struct TooManyStrings {};
 
 constexpr quint16 kBof = 0x0809;
 constexpr quint16 kEof = 0x000A;
@@ -335,6 +337,7 @@ class WorkbookReader {
         const quint32 unique = reader.u32();
         // The count is a claim of the file; the strings that are really there decide.
         for (quint32 i = 0; i < unique && !reader.atEnd(); ++i) {
+            if (qint64(m_strings.size()) >= CellStore::kMaxCells) throw TooManyStrings();
             const quint16 count = reader.u16();
             m_strings.push_back(biff8String(reader, count));
         }
@@ -496,6 +499,8 @@ void readXls(const QString& path, const QByteArray& stream, CellStore& store) {
         reader.read();
     } catch (const Damaged&) {
         throw readError(path, damagedFile());
+    } catch (const TooManyStrings&) {
+        throw readError(path, tooManySharedStrings());
     }
     if (reader.encrypted()) throw readError(path, passwordProtected());
     if (reader.noWorksheet()) throw readError(path, noWorksheet());

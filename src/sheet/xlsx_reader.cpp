@@ -97,6 +97,16 @@ WorkbookInfo readWorkbook(const gsf::ZipPackage& package, const QString& path,
     return info;
 }
 
+// A text as the file writes it may spell each character as "_xHHHH_".
+constexpr qsizetype kMaxWrittenText = 7 * CellStore::kMaxTextLength;
+
+// A cell's text from its written form; the limit of a cell applies to what it decodes to.
+QString decodedText(const QString& written) {
+    QString text = decodeEscapedCharacters(written);
+    if (text.size() > CellStore::kMaxTextLength) throw CellStore::TooLongText();
+    return text;
+}
+
 // The text of a shared or inline string: its runs joined, phonetic guides left out.
 QString richText(XmlInput& xml) {
     QString text;
@@ -107,7 +117,7 @@ QString richText(XmlInput& xml) {
             if (depth-- == 0) break;
         } else if (token == QXmlStreamReader::StartElement) {
             if (xml.isStart(u"t")) {
-                text += xml.elementText();
+                text += xml.elementText(kMaxWrittenText - text.size());
             } else if (xml.isStart(u"rPh") || xml.isStart(u"phoneticPr")) {
                 xml.skipElement();
             } else {
@@ -115,7 +125,7 @@ QString richText(XmlInput& xml) {
             }
         }
     }
-    return decodeEscapedCharacters(text);
+    return decodedText(text);
 }
 
 std::vector<QString> readSharedStrings(const gsf::ZipPackage& package, const QString& path,
@@ -124,7 +134,12 @@ std::vector<QString> readSharedStrings(const gsf::ZipPackage& package, const QSt
     if (part.isEmpty() || !package.contains(part)) return strings;
     XmlInput xml(package.open(part), path);
     while (xml.next() != QXmlStreamReader::EndDocument) {
-        if (xml.isStart(u"si")) strings.push_back(richText(xml));
+        if (!xml.isStart(u"si")) continue;
+        // An empty string is a few bytes of the part and a few dozen in memory: their number
+        // is bounded like the cells that could refer to them.
+        if (qint64(strings.size()) >= CellStore::kMaxCells)
+            throw readError(path, tooManySharedStrings());
+        strings.push_back(richText(xml));
     }
     return strings;
 }
@@ -224,7 +239,7 @@ class SheetReader {
             if (token == QXmlStreamReader::EndDocument || xml.isEnd(u"c")) break;
             if (token != QXmlStreamReader::StartElement) continue;
             if (xml.isStart(u"v")) {
-                value = xml.elementText();
+                value = xml.elementText(kMaxWrittenText);
             } else if (xml.isStart(u"is")) {
                 inlineText = richText(xml);
                 hasInline = true;
@@ -238,14 +253,14 @@ class SheetReader {
     void store(int row, int column, const QString& type, int style, const QString& value,
                const QString* inlineText) {
         if (type == QLatin1String("inlineStr")) {
-            m_store.setText(row, column, inlineText ? *inlineText : decodeEscapedCharacters(value));
+            m_store.setText(row, column, inlineText ? *inlineText : decodedText(value));
         } else if (type == QLatin1String("s")) {
             bool ok = false;
             const qint64 index = value.toLongLong(&ok);
             if (ok && index >= 0 && static_cast<size_t>(index) < m_strings.size())
                 m_store.setText(row, column, m_strings[index]);
         } else if (type == QLatin1String("str") || type == QLatin1String("e")) {
-            m_store.setText(row, column, decodeEscapedCharacters(value));
+            m_store.setText(row, column, decodedText(value));
         } else if (type == QLatin1String("b")) {
             if (!value.isEmpty()) m_store.setText(row, column, booleanText(value));
         } else if (type == QLatin1String("d")) {

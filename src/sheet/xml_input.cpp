@@ -1,5 +1,6 @@
 #include "sheet/xml_input.h"
 
+#include "sheet/cell_store.h"
 #include "sheet/sheet_error.h"
 
 namespace sheet {
@@ -49,11 +50,13 @@ QString XmlInput::attribute(QStringView namespacePart, QStringView localName) co
     return {};
 }
 
-QString XmlInput::elementText() {
+QString XmlInput::elementText(qsizetype maxLength) {
     QString text;
     for (int depth = 0;;) {
         switch (next()) {
             case QXmlStreamReader::Characters:
+                if (m_reader.text().size() > maxLength - text.size())
+                    throw CellStore::TooLongText();
                 text += m_reader.text();
                 break;
             case QXmlStreamReader::StartElement:

@@ -27,7 +27,8 @@ class XmlInput {
     QStringView text() const { return m_reader.text(); }
 
     // From a start element: the text inside it, nested elements included, up to its end.
-    QString elementText();
+    // Throws CellStore::TooLongText before the text grows past maxLength characters.
+    QString elementText(qsizetype maxLength);
     // From a start element: passes over everything up to its end.
     void skipElement();
 

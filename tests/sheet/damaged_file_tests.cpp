@@ -102,6 +102,35 @@ TEST_F(DamagedFileTest, MissingEmptyAndNonSpreadsheetFilesAreNamedAsSuch) {
     EXPECT_TRUE(openError(dir.path()).startsWith("Dosya okunamadı: "));
 }
 
+// Content already in memory reads as the same file does, and a refusal names the file.
+TEST_F(DamagedFileTest, ContentInMemoryReadsAsItsFile) {
+    const QByteArray files[] = {writtenList(FileFormat::Xls, 3), writtenList(FileFormat::Xlsx, 3),
+                                odsFile()};
+    for (const QByteArray& content : files) {
+        sheettest::writeBytes(target(), content);
+        const Workbook fromFile = Workbook::open(target());
+        const Workbook fromMemory = Workbook::read(content, QStringLiteral("liste"));
+        ASSERT_EQ(fromMemory.rowCount(), fromFile.rowCount());
+        ASSERT_EQ(fromMemory.columnCount(), fromFile.columnCount());
+        for (int row = 1; row <= fromFile.rowCount(); ++row) {
+            for (int column = 1; column <= fromFile.columnCount(); ++column)
+                EXPECT_EQ(fromMemory.cellText(row, column), fromFile.cellText(row, column));
+        }
+        EXPECT_FALSE(fromFile.cellText(1, 1).isEmpty());
+    }
+    const auto refusal = [](const QByteArray& content) {
+        try {
+            Workbook::read(content, QStringLiteral("ek.xlsx"));
+        } catch (const SheetError& error) {
+            return error.text();
+        }
+        return QStringLiteral("(okundu)");
+    };
+    EXPECT_EQ(refusal({}), "Dosya okunamadı: ek.xlsx\nDosya boş.");
+    EXPECT_EQ(refusal(files[1].left(files[1].size() / 2)),
+              "Dosya okunamadı: ek.xlsx\nDosya bozuk ya da eksik.");
+}
+
 TEST_F(DamagedFileTest, RandomBytesAreRefused) {
     std::uniform_int_distribution<int> byte(0, 255);
     const QByteArray signatures[] = {

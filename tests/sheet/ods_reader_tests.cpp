@@ -101,6 +101,36 @@ TEST(OdsReaderTest, ATextDocumentIsNoSpreadsheet) {
     EXPECT_THROW(Workbook::open(dir.file("yazi.odt")), SheetError);
 }
 
+// Times are durations; only their time of day is read, whatever the number of digits of a
+// part (a count past 64 bits once overflowed while the seconds were summed).
+TEST(OdsReaderTest, ATimeKeepsItsTimeOfDayWhateverTheSizeOfItsParts) {
+    testsupport::TempDir dir;
+    const struct {
+        const char* value;
+        const char* text;
+    } cases[] = {
+        {"PT13H05M09S", "13:05:09"},
+        {"PT25H", "01:00:00"},
+        {"P3DT2H", "02:00:00"},
+        {"PT1.6S", "00:00:02"},
+        {"PT23H59M59.5S", "00:00:00"},
+        {"PT9999999999999999H", "15:00:00"},
+        {"PT99999999999999999999999H1M", "15:01:00"},
+        {"P999999999999999DT1S", "00:00:01"},
+        {"PT0H99999999999999999999M", "10:39:00"},
+        {"saat", "saat"},
+    };
+    QByteArray row = "<table:table><table:table-row>";
+    for (const auto& c : cases) {
+        row += R"(<table:table-cell office:value-type="time" office:time-value=")" +
+               QByteArray(c.value) + R"("/>)";
+    }
+    const Workbook book =
+        openOds(dir.file("saatler.ods"), row + "</table:table-row></table:table>");
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        EXPECT_EQ(book.cellText(1, i + 1), QString::fromUtf8(cases[i].text)) << cases[i].value;
+}
+
 // Hostile files: each is a few bytes or kilobytes on disk and asks for a stack, a memory or
 // a time without bound; each is read or refused in words, quickly and within bounded memory.
 QString refusal(const QString& path) {
@@ -115,10 +145,11 @@ QString refusal(const QString& path) {
 TEST(OdsHostileFileTest, DeeplyNestedSpansAreReadWithoutRecursion) {
     testsupport::TempDir dir;
     const int depth = 200000;
-    const QByteArray table = "<table:table><table:table-row><table:table-cell office:value-type=\"string\"><text:p>" +
-                             QByteArray("<text:span>").repeated(depth) + "derin" +
-                             QByteArray("</text:span>").repeated(depth) +
-                             "</text:p></table:table-cell></table:table-row></table:table>";
+    const QByteArray table =
+        "<table:table><table:table-row><table:table-cell office:value-type=\"string\"><text:p>" +
+        QByteArray("<text:span>").repeated(depth) + "derin" +
+        QByteArray("</text:span>").repeated(depth) +
+        "</text:p></table:table-cell></table:table-row></table:table>";
     const Workbook book = openOds(dir.file("derin.ods"), table);
     EXPECT_EQ(book.cellText(1, 1), "derin");
 }
@@ -149,20 +180,52 @@ TEST(OdsHostileFileTest, CountsThatAskForTooMuchAreRefusedBeforeAllocating) {
         const QString path = dir.file(QString::fromUtf8(c.name) + ".ods");
         sheettest::writeZip(path, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
                                    {"content.xml", content(c.table)}});
-        EXPECT_TRUE(refusal(path).contains(QString::fromUtf8(c.refusal))) << c.name << ": " << refusal(path).toStdString();
+        EXPECT_TRUE(refusal(path).contains(QString::fromUtf8(c.refusal)))
+            << c.name << ": " << refusal(path).toStdString();
     }
 }
 
 // The cells past the last column of a row are passed over, not kept.
 TEST(OdsHostileFileTest, CellsPastTheLastColumnAreIgnored) {
     testsupport::TempDir dir;
-    const QByteArray table = R"(<table:table><table:table-row>)"
-                             R"(<table:table-cell table:number-columns-repeated="16383"/>)" +
-                             QByteArray(R"(<table:table-cell office:value-type="float" office:value="7"/>)").repeated(50000) +
-                             "</table:table-row></table:table>";
+    const QByteArray table =
+        R"(<table:table><table:table-row>)"
+        R"(<table:table-cell table:number-columns-repeated="16383"/>)" +
+        QByteArray(R"(<table:table-cell office:value-type="float" office:value="7"/>)")
+            .repeated(50000) +
+        "</table:table-row></table:table>";
     const Workbook book = openOds(dir.file("genis.ods"), table);
     EXPECT_EQ(book.columnCount(), 16384);
     EXPECT_EQ(book.cellText(1, 16384), "7");
+}
+
+// Rows repeat with the empty cells that a file spells out one by one between its values;
+// laying out the copies once walked every empty cell of every copy (a few kilobytes of file
+// asked for thousands of millions of steps).
+TEST(OdsHostileFileTest, RepeatedRowsCostTheirValuesNotTheirEmptyCells) {
+    testsupport::TempDir dir;
+    const QByteArray empty = "<table:table-cell/>";
+    const QByteArray table =
+        R"(<table:table><table:table-row table:number-rows-repeated="100000">)" +
+        empty.repeated(4000) + R"(<table:table-cell office:value-type="float" office:value="7"/>)" +
+        R"(<table:covered-table-cell table:number-columns-repeated="2"/>)" + empty.repeated(4000) +
+        R"(<table:table-cell table:number-columns-repeated="3" office:value-type="string">)"
+        R"(<text:p>x</text:p></table:table-cell>)" +
+        empty.repeated(10000) +
+        R"(<table:table-cell office:value-type="float" office:value="9"/>)"
+        "</table:table-row></table:table>";
+    const Workbook book = openOds(dir.file("uzun.ods"), table);
+    EXPECT_EQ(book.rowCount(), 100000);
+    EXPECT_EQ(book.columnCount(), 8006);
+    for (int row : {1, 100000}) {
+        EXPECT_EQ(book.cellText(row, 4001), "7");
+        EXPECT_EQ(book.cellText(row, 4002), "");
+        EXPECT_EQ(book.cellText(row, 8003), "");
+        for (int column : {8004, 8005, 8006}) EXPECT_EQ(book.cellText(row, column), "x");
+        EXPECT_EQ(book.cellText(row, 8007), "");
+        // Past the last column: never stored.
+        EXPECT_EQ(book.cellText(row, 16384), "");
+    }
 }
 
 TEST(OdsHostileFileTest, AZipBombIsRefusedBeforeItIsUnpacked) {

@@ -293,4 +293,24 @@ TEST_F(XlsReaderTest, ACompoundFileWithoutAWorkbookIsNoSpreadsheet) {
         << noSheet.toStdString();
 }
 
+// The format lets a text be 65,535 characters long and a shared string table hold any number of
+// texts; a sheet reads at most 32,767 characters a cell and 2,000,000 cells.
+TEST_F(XlsReaderTest, TextsLongerThanACellAndHugeStringTablesAreRefusedInWords) {
+    Body label = cellAt(0, 0);
+    label.u16(40000).u8(0);
+    for (int i = 0; i < 40000; ++i) label.u8('a');
+    const QString tooLong =
+        openError(workbookStream(true, defaultXfs(true), {SheetSpec{{rec(kLabel, label)}}}));
+    EXPECT_TRUE(tooLong.contains("en çok 32.767 karakter")) << tooLong.toStdString();
+
+    // Two million and one empty strings, three bytes each, cut into records as Excel does.
+    QByteArray table = Body().u32(2'000'001).u32(2'000'001).bytes();
+    table += QByteArray(3 * 2'000'001, '\0');
+    std::vector<Rec> globals = defaultXfs(true);
+    for (qsizetype at = 0; at < table.size(); at += 8224)
+        globals.push_back({at == 0 ? quint16(kSst) : quint16(kContinue), table.mid(at, 8224)});
+    const QString huge = openError(workbookStream(true, globals, {SheetSpec{{number(0, 0, 1)}}}));
+    EXPECT_TRUE(huge.contains("metin tablosu okunamayacak kadar büyük")) << huge.toStdString();
+}
+
 }  // namespace

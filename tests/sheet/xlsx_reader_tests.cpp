@@ -172,4 +172,103 @@ TEST_F(XlsxReaderTest, APackageWithoutAWorkbookIsNoSpreadsheet) {
     }
 }
 
+QByteArray columnName(int column) {
+    QByteArray name;
+    for (; column > 0; column = (column - 1) / 26) name.prepend(char('A' + (column - 1) % 26));
+    return name;
+}
+
+// Files may list a row's cells in any order and a cell twice; the later value counts.
+TEST_F(XlsxReaderTest, CellsOutOfOrderFindTheirPlacesAndACellSetTwiceKeepsItsLastValue) {
+    QByteArray reversed = R"(<row r="4">)";
+    for (int column = 16384; column >= 1; --column) {
+        reversed +=
+            "<c r=\"" + columnName(column) + "4\"><v>" + QByteArray::number(column) + "</v></c>";
+    }
+    const Workbook book = open({
+        {"_rels/.rels", packageRelationships()},
+        {"xl/workbook.xml", workbook(R"(<sheet name="Sayfa1" sheetId="1" r:id="rId1"/>)")},
+        {"xl/_rels/workbook.xml.rels",
+         kRelationshipsStart + relationship("rId1", "worksheet", "worksheets/sheet1.xml") +
+             "</Relationships>"},
+        {"xl/worksheets/sheet1.xml",
+         worksheet(R"(<row r="1"><c r="C1"><v>3</v></c><c r="A1"><v>1</v></c>)"
+                   R"(<c r="B1"><v>2</v></c><c r="A1" t="str"><v>yeni</v></c>)"
+                   R"(<c r="C1" t="str"><v>son</v></c><c r="D1"><v>4</v></c></row>)"
+                   R"(<row r="3"><c r="A3"><v>1</v></c><c r="B3"><v>2</v></c>)"
+                   R"(<c r="A3"><v>5</v></c></row>)"
+                   R"(<row r="2"><c r="B2"><v>2</v></c><c r="A2"><v>1</v></c></row>)" +
+                   reversed + "</row>")},
+    });
+    const QStringList expected[] = {
+        {"yeni", "2", "son", "4"}, {"1", "2", "", ""}, {"5", "2", "", ""}};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 4; ++column)
+            EXPECT_EQ(book.cellText(row + 1, column + 1), expected[row][column])
+                << "row " << row + 1 << ", column " << column + 1;
+    }
+    for (int column : {1, 2, 700, 16383, 16384})
+        EXPECT_EQ(book.cellText(4, column), QString::number(column));
+    EXPECT_EQ(book.columnCount(), 16384);
+}
+
+// A cell holds at most 32,767 characters, counted after "_xHHHH_" is decoded; a shared string
+// table holds at most as many texts as a sheet holds cells. Both bound what a few kilobytes of
+// deflated part can ask of memory.
+TEST_F(XlsxReaderTest, LongTextsAndHugeStringTablesAreRefusedInWords) {
+    const auto members = [](const QByteArray& strings, const QByteArray& rows) {
+        return std::vector<ZipMember>{
+            {"_rels/.rels", packageRelationships()},
+            {"xl/workbook.xml", workbook(R"(<sheet name="Sayfa1" sheetId="1" r:id="rId1"/>)")},
+            {"xl/_rels/workbook.xml.rels",
+             kRelationshipsStart + relationship("rId1", "worksheet", "worksheets/sheet1.xml") +
+                 relationship("rId2", "sharedStrings", "sharedStrings.xml") + "</Relationships>"},
+            {"xl/sharedStrings.xml", "<sst xmlns=\"" + kMain + "\">" + strings + "</sst>"},
+            {"xl/worksheets/sheet1.xml", worksheet(rows)},
+        };
+    };
+    const QByteArray longest = QByteArray("_x0041_").repeated(32767);
+    const Workbook book = open(members(
+        "<si><t>" + longest + "</t></si>",
+        R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="inlineStr"><is><t>)" + longest +
+            R"(</t></is></c><c r="C1" t="str"><v>)" + longest + "</v></c></row>"));
+    for (int column = 1; column <= 3; ++column)
+        EXPECT_EQ(book.cellText(1, column), QString(32767, u'A')) << column;
+
+    const QByteArray tooLong = QByteArray("ab").repeated(16384);
+    const struct {
+        const char* name;
+        QByteArray strings, rows;
+        const char* refusal;
+    } cases[] = {
+        {"shared", "<si><r><t>" + tooLong + "</t></r></si>", {}, "en çok 32.767 karakter"},
+        {"inline",
+         {},
+         R"(<row><c t="inlineStr"><is><t>)" + tooLong + "</t></is></c></row>",
+         "en çok 32.767 karakter"},
+        {"value",
+         {},
+         R"(<row><c t="str"><v>)" + tooLong + "</v></c></row>",
+         "en çok 32.767 karakter"},
+        {"escaped",
+         {},
+         R"(<row><c t="str"><v>)" + longest + "A</v></c></row>",
+         "en çok 32.767 karakter"},
+        {"table",
+         QByteArray("<si/>").repeated(2'000'001),
+         {},
+         "metin tablosu okunamayacak kadar büyük"},
+    };
+    for (const auto& c : cases) {
+        sheettest::writeZip(path(), members(c.strings, c.rows));
+        try {
+            Workbook::open(path());
+            ADD_FAILURE() << c.name << ": read";
+        } catch (const SheetError& error) {
+            EXPECT_TRUE(error.text().contains(QString::fromUtf8(c.refusal)))
+                << c.name << ": " << error.text().toStdString();
+        }
+    }
+}
+
 }  // namespace
