@@ -5,6 +5,7 @@
 
 #include "core/dialogs.h"
 #include "core/number_format.h"
+#include "data/schema.h"
 
 namespace data {
 namespace {
@@ -155,6 +156,7 @@ void CompanyData::connectTo(const fb::ConnectParams& params) {
     auto db = std::make_unique<fb::Database>(fb::Database::attach(params));
     m_db = std::move(db);
     m_params = params;
+    keepOpenOnServer(*m_db);
     m_tr = std::make_unique<fb::Transaction>(*m_db);
     m_tr1 = std::make_unique<fb::Transaction>(*m_db);
     buildRowSets();

@@ -1,6 +1,7 @@
 #include "data/registry_data.h"
 
 #include "core/dialogs.h"
+#include "data/schema.h"
 #include "data/company_data.h"
 #include "fb/statement.h"
 
@@ -41,6 +42,7 @@ void RegistryData::connectTo(const fb::ConnectParams& params) {
     disconnect();
     m_db = std::make_unique<fb::Database>(fb::Database::attach(params));
     m_params = params;
+    keepOpenOnServer(*m_db);
     m_tr = std::make_unique<fb::Transaction>(*m_db);
     const QString gen = QStringLiteral("GEN_FIRMA_TANIM_ID");
     m_firmaTanim = std::make_unique<RowSet>(

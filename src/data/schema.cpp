@@ -2,6 +2,9 @@
 
 #include <QFile>
 
+#include "core/paths.h"
+#include "fb/statement.h"
+
 namespace data {
 namespace {
 
@@ -23,6 +26,26 @@ QString checkScript() {
     return resourceText(QStringLiteral("check.sql"));
 }
 
+void keepOpenOnServer(fb::Database& db) {
+    const bool onServer = core::isServerPath(db.path());
+    try {
+        fb::Transaction tr(db);
+        const qint64 linger =
+            fb::Statement::scalar(tr, QStringLiteral("SELECT COALESCE(RDB$LINGER, 0) FROM RDB$DATABASE"))
+                .toLongLong();
+        if (onServer && linger < kServerLingerSeconds) {
+            fb::Statement::run(tr, QStringLiteral("ALTER DATABASE SET LINGER TO %1").arg(kServerLingerSeconds));
+        } else if (!onServer && linger != 0) {
+            fb::Statement::run(tr, QStringLiteral("ALTER DATABASE DROP LINGER"));
+        } else {
+            return;
+        }
+        tr.commit();
+    } catch (const fb::DbError&) {
+        // Not the owner, or another program changes it at this moment: left as it is.
+    }
+}
+
 void createDatabase(const fb::ConnectParams& params, Schema schema) {
     const QString script = schemaScript(schema);
     // A local file is built without waiting for the disk on every statement, then switched
@@ -31,6 +54,7 @@ void createDatabase(const fb::ConnectParams& params, Schema schema) {
         fb::Database db = fb::Database::create(params, false);
         try {
             db.executeScript(script);
+            keepOpenOnServer(db);
         } catch (...) {
             // A half-built database is no database: it goes, here or on the server.
             try {

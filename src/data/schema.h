@@ -19,4 +19,17 @@ QString checkScript();
 // when it returns. Fails with DbError when the file already exists.
 void createDatabase(const fb::ConnectParams& params, Schema schema);
 
+// A Firebird 3 server (3.0.11 with ICU 72, as packaged) that closes a database using the
+// tailored Turkish collation and opens it again minutes later dies in the collation library,
+// taking every user with it. A database that stays open on the server after its last user
+// leaves (its linger time) is not opened that way again while it lingers; so every database of
+// ours on a server is given a linger time, renewed whenever it is opened. A database file
+// opened here by the embedded engine has it taken away again, since that engine would keep the
+// file from other programs for as long. A user without the right to change it (not the owner)
+// leaves it as it is.
+void keepOpenOnServer(fb::Database& db);
+// The longest linger time that this engine keeps: it counts the time in microseconds in 32
+// bits, so a longer one wraps around and ends sooner.
+constexpr int kServerLingerSeconds = 4000;
+
 }  // namespace data

@@ -13,6 +13,7 @@
 #include "app/frmanaform.h"
 #include "data/company_files.h"
 #include "data/password.h"
+#include "data/schema.h"
 #include "fb/statement.h"
 #include "support/firebird_server.h"
 #include "support/recording_dialogs.h"
@@ -95,6 +96,11 @@ TEST_F(ServerTest, LoginOpensTheTypedCompanyThroughTheServer) {
     EXPECT_TRUE(m_dialogs.shown().isEmpty()) << m_dialogs.texts().join(u'\n').toStdString();
     EXPECT_TRUE(m_company.databasePath().startsWith(m_inst.configuredFolder()));
     EXPECT_EQ(openCompanyMark(), QStringLiteral("şube"));
+    // It stays open on the server after its users leave.
+    auto linger = m_company.Tbl_Tmp1(QStringLiteral("SELECT RDB$LINGER FROM RDB$DATABASE"));
+    linger->execute();
+    ASSERT_TRUE(linger->next());
+    EXPECT_EQ(linger->value(0).toLongLong(), data::kServerLingerSeconds);
 }
 
 // A company database that the program creates on the server (as the company definitions
@@ -269,13 +275,18 @@ TEST_F(ServerTest, AReconnectionPutsAnEditedCardBackOverWhatWasStored) {
 }
 
 // A server left idle past five minutes, first with nobody attached and then under a logged-in
-// program left open on a list: each time the next access works and the server stays up.
+// program left open on a list: each time the next access works and the server stays up. The
+// company is made through the server, as a real one is: a server that closed it after making
+// it, and opened it again after such a wait, used to die there.
 // ZARVO_IDLE_TEST_MS sets another idle time, for a longer run by hand.
 TEST_F(ServerTest, AServerLeftIdleStaysUp) {
     const int kIdleMs = qEnvironmentVariableIsSet("ZARVO_IDLE_TEST_MS")
                             ? qEnvironmentVariableIntValue("ZARVO_IDLE_TEST_MS")
                             : 310'000;
-    m_inst.addCompany(QStringLiteral("MERKEZ"), QStringLiteral("2024_10_00_00"));
+    data::createCompanyDatabase(m_inst.configuredFolder(), QStringLiteral("2024_10_00_00"),
+                                m_inst.params(QString()));
+    m_inst.registrySql(QStringLiteral("INSERT INTO FIRMA_TANIM (ID, FIRMA_KODU, UNVANI, DATA_YOL) "
+                                      "VALUES (GEN_ID(GEN_FIRMA_TANIM_ID, 1), 'MERKEZ', 'Merkez', '2024_10_00_00')"));
     QTest::qWait(kIdleMs);
     ASSERT_TRUE(m_server.isRunning());
     ASSERT_TRUE(logIn(QStringLiteral("MERKEZ"))) << m_dialogs.texts().join(u'\n').toStdString();

@@ -60,6 +60,25 @@ protected:
     CompanyData m_data;
 };
 
+// A database brought here from a server keeps no linger time: the embedded engine would hold
+// the file from other programs after the program let it go.
+TEST_F(CompanyDataTest, ALocalDatabaseKeepsNoLingerTime) {
+    auto linger = [&] {
+        auto st = m_data.Tbl_Tmp1(QStringLiteral("SELECT COALESCE(RDB$LINGER, 0) FROM RDB$DATABASE"));
+        st->execute();
+        return st->next() ? st->value(0).toLongLong() : -1;
+    };
+    m_data.disconnect();
+    {
+        fb::Database db = fb::Database::attach(testsupport::embedded(m_path));
+        fb::Transaction tr(db);
+        fb::Statement::run(tr, QStringLiteral("ALTER DATABASE SET LINGER TO 60"));
+        tr.commit();
+    }
+    m_data.connectTo(testsupport::embedded(m_path));
+    EXPECT_EQ(linger(), 0);
+}
+
 TEST_F(CompanyDataTest, EveryWrittenColumnIsAColumnOfItsRowSet) {
     for (const QString& name : m_data.rowSetNames()) {
         RowSet& r = m_data.rowSet(name);
