@@ -438,20 +438,19 @@ int runClient(const Args& a) {
                         t, rng, [&] { writeEdit(company, m); }, [] {}))
                     written.push_back(m);
             }
-            Movement account{Kind::Account, 0, 1 + rng.bounded(100000),
-                             rng.bounded(2) ? QStringLiteral("B") : QStringLiteral("A")};
-            startNew(company, cards, account, prefix + QString::number(i));
-            if (!retried(
-                    t, rng, [&] { accountRows(company).post(); }, [] {}))
-                throw fb::DbError(QStringLiteral("hareket yazılamadı"));
-            written.push_back(account);
-            Movement stock{Kind::Stock, 0, 1 + rng.bounded(1000),
-                           rng.bounded(2) ? QStringLiteral("G") : QStringLiteral("C")};
-            startNew(company, cards, stock, prefix + QString::number(i));
-            if (!retried(
-                    t, rng, [&] { stockRows(company).post(); }, [] {}))
-                throw fb::DbError(QStringLiteral("hareket yazılamadı"));
-            written.push_back(stock);
+            auto postNew = [&](Movement m, data::RowSet& rows) {
+                startNew(company, cards, m, prefix + QString::number(i));
+                if (!retried(
+                        t, rng, [&] { rows.post(); }, [] {}))
+                    throw fb::DbError(QStringLiteral("hareket yazılamadı"));
+                written.push_back(m);
+            };
+            postNew({Kind::Account, 0, 1 + rng.bounded(100000),
+                     rng.bounded(2) ? QStringLiteral("B") : QStringLiteral("A")},
+                    accountRows(company));
+            postNew({Kind::Stock, 0, 1 + rng.bounded(1000),
+                     rng.bounded(2) ? QStringLiteral("G") : QStringLiteral("C")},
+                    stockRows(company));
 
             if (keep) {
                 company.IBTransaction().commitRetaining();
