@@ -287,6 +287,12 @@ TEST_F(ServerTest, AServerLeftIdleStaysUp) {
                                 m_inst.params(QString()));
     m_inst.registrySql(QStringLiteral("INSERT INTO FIRMA_TANIM (ID, FIRMA_KODU, UNVANI, DATA_YOL) "
                                       "VALUES (GEN_ID(GEN_FIRMA_TANIM_ID, 1), 'MERKEZ', 'Merkez', '2024_10_00_00')"));
+    {
+        // The registry as the program and zarvo-admin leave it on a server (the company above
+        // already is): without this, the wait below ends the server.
+        fb::Database registry = fb::Database::attach(m_inst.params(m_inst.registryPath()));
+        data::keepOpenOnServer(registry);
+    }
     QTest::qWait(kIdleMs);
     ASSERT_TRUE(m_server.isRunning());
     ASSERT_TRUE(logIn(QStringLiteral("MERKEZ"))) << m_dialogs.texts().join(u'\n').toStdString();
