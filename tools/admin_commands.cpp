@@ -182,7 +182,7 @@ QString addCompany(const Installation& inst, fb::Database& registry, const QStri
              {QStringLiteral("YOL"), name}});
         tr.commit();
     } catch (...) {
-        data::removeNewCompanyDatabase(folder, name, inst.params(folder));
+        data::removeDatabase(inst.params(core::companyDatabasePath(folder, name)));
         throw;
     }
     return name;
@@ -211,16 +211,9 @@ class Undo {
     void file(const QString& path) {
         m_steps.push_back([path] { QFile::remove(path); });
     }
-    // A database here or on a server, removed as the engine removes it.
+    // A database here or on a server.
     void database(const fb::ConnectParams& params) {
-        if (!core::isServerPath(params.path)) return file(params.path);
-        m_steps.push_back([params] {
-            try {
-                fb::Database::attach(params).drop();
-            } catch (const fb::DbError&) {
-                // Left on the server; the message of the failure says what went wrong.
-            }
-        });
+        m_steps.push_back([params] { data::removeDatabase(params); });
     }
     void done() { m_done = true; }
 

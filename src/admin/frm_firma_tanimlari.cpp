@@ -1,10 +1,10 @@
 #include "admin/frm_firma_tanimlari.h"
 
-
 #include "core/paths.h"
 #include "core/settingsfiles.h"
 #include "data/company_files.h"
 #include "data/connection_settings.h"
+#include "data/schema.h"
 #include "fb/statement.h"
 #include "ui/property_list.h"
 
@@ -124,8 +124,7 @@ bool Frm_Firma_Tanimlari::isDatabaseNameTaken(const QString& name) {
 void Frm_Firma_Tanimlari::undoPreparedSave(data::RowSet& companies) {
     if (m_createdDatabase.isEmpty()) return;
     const QString dbAyar = core::ProgramFolder::settingsFile(core::settingsfiles::kDbAyar);
-    data::removeNewCompanyDatabase(
-        m_databaseFolder, m_createdDatabase,
+    data::removeDatabase(
         data::connectParams(databaseFile(m_databaseFolder, m_createdDatabase), dbAyar, m_databaseFolder));
     m_createdDatabase.clear();
     companies.setValue(kDataYol, fb::Value());

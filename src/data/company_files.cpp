@@ -52,20 +52,4 @@ void createCompanyDatabase(const QString& databaseFolder, const QString& baseNam
     }
 }
 
-void removeNewCompanyDatabase(const QString& databaseFolder, const QString& baseName,
-                              const fb::ConnectParams& serverParams) noexcept {
-    const QString target = databaseFolder + QStringLiteral("/") + baseName + QStringLiteral(".FDB");
-    if (!core::isServerPath(databaseFolder)) {
-        QFile::remove(target);
-        return;
-    }
-    try {
-        fb::ConnectParams p = serverParams;
-        p.path = target;
-        fb::Database::attach(p).drop();
-    } catch (...) {
-        // Left on the server, empty and unused.
-    }
-}
-
 }  // namespace data

@@ -26,10 +26,4 @@ bool companyDatabaseExists(const QString& databaseFolder, const QString& baseNam
 void createCompanyDatabase(const QString& databaseFolder, const QString& baseName,
                            const fb::ConnectParams& serverParams);
 
-// Removes a company database that createCompanyDatabase made a moment ago and that nothing
-// refers to (a save that failed after it): the file here, or through the server there.
-// Never throws: what cannot be removed stays, empty and unused.
-void removeNewCompanyDatabase(const QString& databaseFolder, const QString& baseName,
-                              const fb::ConnectParams& serverParams) noexcept;
-
 }  // namespace data

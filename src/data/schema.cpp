@@ -46,6 +46,18 @@ void keepOpenOnServer(fb::Database& db) {
     }
 }
 
+void removeDatabase(const fb::ConnectParams& params) noexcept {
+    if (!core::isServerPath(params.path)) {
+        QFile::remove(params.path);
+        return;
+    }
+    try {
+        fb::Database::attach(params).drop();
+    } catch (...) {
+        // Left on the server, empty and unused.
+    }
+}
+
 void createDatabase(const fb::ConnectParams& params, Schema schema) {
     const QString script = schemaScript(schema);
     // A local file is built without waiting for the disk on every statement, then switched

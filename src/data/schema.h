@@ -19,6 +19,11 @@ QString checkScript();
 // when it returns. Fails with DbError when the file already exists.
 void createDatabase(const fb::ConnectParams& params, Schema schema);
 
+// Removes a database that was made a moment ago and that nothing refers to (a step after it
+// failed): the file here, or through the server there, whose files this program cannot reach.
+// Never throws: what cannot be removed stays, empty and unused.
+void removeDatabase(const fb::ConnectParams& params) noexcept;
+
 // A Firebird 3 server (3.0.11 with ICU 72, as packaged) that closes a database using the
 // tailored Turkish collation and opens it again minutes later dies in the collation library,
 // taking every user with it. A database that stays open on the server after its last user
