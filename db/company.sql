@@ -140,6 +140,21 @@
 
 CREATE COLLATION TR_CI FOR UTF8 FROM UNICODE CASE INSENSITIVE 'LOCALE=tr';
 
+-- ============================================================================================
+-- SCHEMA VERSION
+-- ============================================================================================
+-- One row for each schema version that the database has been built with or upgraded to, the
+-- highest being its version. This script builds the newest version and the program records
+-- its number; db/upgrade/company/NNN.sql takes a database from version NNN-1 to NNN (001:
+-- from a database built before versions were recorded). A change of this script comes with
+-- the step that makes the same change in an existing database.
+CREATE TABLE SEMA_SURUM (
+    SURUM    INTEGER NOT NULL,
+    TARIH    TIMESTAMP DEFAULT CURRENT_TIMESTAMP NOT NULL,
+    PROGRAM  VARCHAR(30),
+    CONSTRAINT PK_SEMA_SURUM PRIMARY KEY (SURUM)
+);
+
 CREATE SEQUENCE GEN_CARI_GRUP_ID;
 CREATE SEQUENCE GEN_CARI_KART_ID;
 CREATE SEQUENCE GEN_CARI_HAREKET_ID;
@@ -434,6 +449,8 @@ CREATE INDEX CARI_HAREKET_ALIS ON CARI_HAREKET (ALIS_ID);
 CREATE INDEX CARI_HAREKET_SATIS ON CARI_HAREKET (SATIS_ID);
 CREATE INDEX CARI_HAREKET_VADE ON CARI_HAREKET (VADE_TARIHI);
 CREATE INDEX CARI_HAREKET_TARIH ON CARI_HAREKET (TARIH);
+-- The statement of one account over a period.
+CREATE INDEX CARI_HAREKET_CARI_TARIH ON CARI_HAREKET (CARI_KART_ID, TARIH);
 -- The document-number warning looks a number up over all movements.
 CREATE INDEX CARI_HAREKET_EVRAK_NO ON CARI_HAREKET (EVRAK_NO);
 -- The movement lists show the latest movements first ("order by id desc"): walking this
@@ -536,6 +553,8 @@ CREATE INDEX STOK_HAREKET_CARI_HAREKET ON STOK_HAREKET (CARI_HAREKET_ID);
 CREATE INDEX STOK_HAREKET_ALIS ON STOK_HAREKET (ALIS_ID);
 CREATE INDEX STOK_HAREKET_SATIS ON STOK_HAREKET (SATIS_ID);
 CREATE INDEX STOK_HAREKET_TARIH ON STOK_HAREKET (TARIH);
+-- The movements of one item over a period.
+CREATE INDEX STOK_HAREKET_STOK_TARIH ON STOK_HAREKET (STOK_KART_ID, TARIH);
 -- The movement lists show the latest movements first ("order by id desc"): walking this
 -- index spares sorting every movement of the company.
 CREATE DESCENDING INDEX STOK_HAREKET_ID_AZALAN ON STOK_HAREKET (ID);

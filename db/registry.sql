@@ -3,6 +3,19 @@
 
 CREATE COLLATION TR_CI FOR UTF8 FROM UNICODE CASE INSENSITIVE 'LOCALE=tr';
 
+-- Schema version:
+-- One row for each schema version that the database has been built with or upgraded to, the
+-- highest being its version. This script builds the newest version and the program records
+-- its number; db/upgrade/registry/NNN.sql takes a database from version NNN-1 to NNN (001:
+-- from a database built before versions were recorded). A change of this script comes with
+-- the step that makes the same change in an existing database.
+CREATE TABLE SEMA_SURUM (
+    SURUM    INTEGER NOT NULL,
+    TARIH    TIMESTAMP DEFAULT CURRENT_TIMESTAMP NOT NULL,
+    PROGRAM  VARCHAR(30),
+    CONSTRAINT PK_SEMA_SURUM PRIMARY KEY (SURUM)
+);
+
 -- Both tables take their keys from this one generator.
 CREATE SEQUENCE GEN_FIRMA_TANIM_ID;
 

@@ -6,6 +6,7 @@
 
 #include "core/paths.h"
 #include "data/schema.h"
+#include "data/schema_upgrade.h"
 
 namespace data {
 
@@ -46,6 +47,20 @@ void createCompanyDatabase(const QString& databaseFolder, const QString& baseNam
     }
     QFile::setPermissions(
         partial, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+    // A template left by an earlier version of the program gives a company of that version:
+    // the copy is brought up to date before it gets the company's name.
+    try {
+        fb::ConnectParams p = serverParams;
+        p.path = partial;
+        fb::Database copy = fb::Database::attach(p);
+        const SchemaCheck check = checkSchema(copy, Schema::Company);
+        if (check.isNewer())
+            throw fb::DbError(newerSchemaText(QStringLiteral("Boş veri tabanı şablonu (%1)").arg(templ), check));
+        if (check.isOlder()) upgradeSchema(copy, Schema::Company);
+    } catch (...) {
+        QFile::remove(partial);
+        throw;
+    }
     if (!QFile::rename(partial, target)) {
         QFile::remove(partial);
         throw fb::DbError(QStringLiteral("Veri tabanı dosyası oluşturulamadı: %1").arg(target));

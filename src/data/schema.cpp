@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "core/paths.h"
+#include "data/schema_upgrade.h"
 #include "fb/statement.h"
 
 namespace data {
@@ -66,6 +67,7 @@ void createDatabase(const fb::ConnectParams& params, Schema schema) {
         fb::Database db = fb::Database::create(params, false);
         try {
             db.executeScript(script);
+            recordSchemaVersion(db, currentSchemaVersion(schema));
             keepOpenOnServer(db);
         } catch (...) {
             // A half-built database is no database: it goes, here or on the server.

@@ -15,7 +15,8 @@ QString schemaScript(Schema schema);
 // (WHAT, EXPECTED, ACTUAL) for every derived value that differs from what the rules give.
 QString checkScript();
 
-// Creates a new database at params.path and builds the schema in it. Forced writes are on
+// Creates a new database at params.path and builds the schema in it, recording its version
+// (schema_upgrade.h). Forced writes are on
 // when it returns. Fails with DbError when the file already exists.
 void createDatabase(const fb::ConnectParams& params, Schema schema);
 

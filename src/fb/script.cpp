@@ -106,6 +106,16 @@ std::vector<ScriptStatement> splitScript(const QString& script) {
     return out;
 }
 
+void runStatement(Transaction& tr, const QString& sql) {
+    detail::guarded([&] {
+        detail::Status st;
+        const QByteArray text = sql.toUtf8();
+        auto* tra = tr.handle().tra;
+        tr.attachment()->get()->execute(&st, tra, 0, text.constData(), 3, nullptr, nullptr,
+                                        nullptr, nullptr);
+    });
+}
+
 void runScript(Database& db, const QString& script) {
     static const QRegularExpression commit(QStringLiteral("^COMMIT(\\s+WORK)?$"),
                                            QRegularExpression::CaseInsensitiveOption);
@@ -113,12 +123,7 @@ void runScript(Database& db, const QString& script) {
         if (commit.match(leadingCode(s.sql)).hasMatch()) continue;  // each statement commits
         try {
             Transaction tr(db);
-            detail::guarded([&] {
-                detail::Status st;
-                const QByteArray text = s.sql.toUtf8();
-                db.handle()->get()->execute(&st, tr.handle().tra, 0, text.constData(), 3, nullptr,
-                                            nullptr, nullptr, nullptr);
-            });
+            runStatement(tr, s.sql);
             tr.commit();
         } catch (const DbError& e) {
             throw DbError(

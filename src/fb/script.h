@@ -6,6 +6,7 @@
 namespace fb {
 
 class Database;
+class Transaction;
 
 struct ScriptStatement {
     QString sql;
@@ -17,6 +18,10 @@ struct ScriptStatement {
 // settings "SET SQL DIALECT", "SET NAMES" and "SET AUTODDL" are consumed here and not
 // returned. Whitespace-only statements are dropped.
 std::vector<ScriptStatement> splitScript(const QString& script);
+
+// Executes one statement of a script in the transaction, as it stands: it takes no parameters,
+// so ":NAME" stays what it is in PSQL, a variable.
+void runStatement(Transaction& tr, const QString& sql);
 
 // Executes each statement of the script in a transaction of its own and commits it, so
 // that an object is usable by the statements after it. A failure stops the script with a

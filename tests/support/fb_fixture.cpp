@@ -4,8 +4,11 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <stdexcept>
+
+#include "fb/statement.h"
 
 namespace testsupport {
 
@@ -27,10 +30,15 @@ void createFromScript(const QString& path, const QString& scriptName) {
     // Built databases are kept between test processes, named after the script's content, so
     // a changed script is built afresh and an unchanged one only once per build folder.
     const QString script = readScript(scriptName);
+    // The schema version that the program records in what it builds: its last upgrade step.
+    const int version =
+        QDir(sourceDir() + QStringLiteral("/db/upgrade/") + QFileInfo(scriptName).completeBaseName())
+            .entryList({QStringLiteral("*.sql")}, QDir::Files)
+            .size();
     const QString cacheDir = QStringLiteral(ZARVO_BINARY_DIR "/test-cache");
     const QString master = cacheDir + QLatin1Char('/') + scriptName + QLatin1Char('-') +
                            QString::fromLatin1(QCryptographicHash::hash(script.toUtf8(), QCryptographicHash::Sha1).toHex()) +
-                           QStringLiteral(".fdb");
+                           QStringLiteral("-%1.fdb").arg(version);
     if (!QFile::exists(master)) {
         QDir().mkpath(cacheDir);
         // Built under a name of this process and renamed, so parallel tests never see half a file.
@@ -39,6 +47,12 @@ void createFromScript(const QString& path, const QString& scriptName) {
         {
             fb::Database db = fb::Database::create(embedded(building), false);
             db.executeScript(script);
+            if (version > 0) {
+                fb::Transaction tr(db);
+                fb::Statement::run(tr, QStringLiteral("INSERT INTO SEMA_SURUM (SURUM) VALUES (:S)"),
+                                   {{QStringLiteral("S"), version}});
+                tr.commit();
+            }
         }
         fb::Database::setForcedWrites(embedded(building), true);
         if (!QFile::rename(building, master)) QFile::remove(building);  // another process was first
