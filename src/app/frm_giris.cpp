@@ -10,8 +10,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 #include <optional>
 
 #include "app/maker.h"
@@ -212,6 +214,21 @@ void Frm_Giris::tamam() {
                            core::ProgramFolder::settingsFile(kDbAyar),
                            m_store,
                            m_showMainWindow};
+    // An upgrade of the company's database shows what it is doing; it cannot be stopped halfway.
+    std::unique_ptr<QProgressDialog> progress;
+    ctx.progress = [this, &progress](const QString& step) {
+        if (!progress) {
+            progress = std::make_unique<QProgressDialog>(this);
+            progress->setWindowTitle(QStringLiteral("Veri Tabanı Yükseltme"));
+            progress->setRange(0, 0);
+            progress->setCancelButton(nullptr);
+            progress->setMinimumDuration(0);
+            progress->setWindowModality(Qt::WindowModal);
+        }
+        progress->setLabelText(step);
+        progress->show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
     const data::LoginForm form{m_company->currentText(), m_user->text(), m_password->text(),
                                m_remember->isChecked()};
     std::optional<Busy> busy(std::in_place, *this);

@@ -6,6 +6,7 @@
 #include "core/dialogs.h"
 #include "core/number_format.h"
 #include "data/schema.h"
+#include "data/schema_upgrade.h"
 
 namespace data {
 namespace {
@@ -154,6 +155,17 @@ CompanyData::~CompanyData() {
 void CompanyData::connectTo(const fb::ConnectParams& params) {
     disconnect();
     auto db = std::make_unique<fb::Database>(fb::Database::attach(params));
+    // The row sets are built for this program's schema and nothing else.
+    const SchemaCheck check = checkSchema(*db, Schema::Company);
+    if (check.isNewer())
+        throw fb::DbError(newerSchemaText(QStringLiteral("Bu firmanın veri tabanı"), check));
+    if (check.isOlder())
+        throw fb::DbError(QStringLiteral("Bu firmanın veri tabanı programın eski bir sürümüyle "
+                                         "oluşturulmuş (şema sürümü %1, program %2); önce "
+                                         "yükseltilmesi gerekir (\"zarvo-admin upgrade\" ya da "
+                                         "bir yöneticinin girişi).")
+                              .arg(check.found)
+                              .arg(check.current));
     m_db = std::move(db);
     m_params = params;
     keepOpenOnServer(*m_db);

@@ -1,5 +1,6 @@
 #include "data/login.h"
 
+#include <QDir>
 #include <optional>
 
 #include "core/dialogs.h"
@@ -35,14 +36,63 @@ void tellStoreUnavailable(const CredentialStore& store) {
     core::Dialogs::current().message(QStringLiteral("Bilgi"), text, core::Dialogs::Icon::Information);
 }
 
+// Thrown when the administrator chose not to upgrade now: nothing more to say.
+struct UpgradeDeclined {};
+
+// A database of another schema version than the program's is upgraded here or refused, before
+// the company's row sets read anything from it.
+void bringCompanyUpToDate(LoginContext& ctx, const fb::ConnectParams& params, const QString& company,
+                          bool admin) {
+    SchemaCheck check;
+    {
+        fb::Database db = fb::Database::attach(params);
+        check = checkSchema(db, Schema::Company);
+    }
+    if (check.isCurrent()) return;
+    if (check.isNewer()) throw fb::DbError(newerSchemaText(QStringLiteral("Bu firmanın veri tabanı"), check));
+    const QString why =
+        QStringLiteral("\"%1\" firmasının veri tabanı programın eski bir sürümüyle oluşturulmuş "
+                       "(şema sürümü %2); bu program sürüm %3 ile çalışır ve veri tabanının "
+                       "yükseltilmesi gerekir.")
+            .arg(company)
+            .arg(check.found)
+            .arg(check.current);
+    if (!admin)
+        throw fb::DbError(why + QStringLiteral(" Yükseltmeyi yalnızca bir yönetici başlatabilir; "
+                                               "yöneticinizin bir kez giriş yapması yeterli."));
+    if (!core::Dialogs::current().ask(
+            QStringLiteral("Veri Tabanı Yükseltme"),
+            why + QStringLiteral("\n\nÖnce veri tabanının bir yedeği alınacak, sonra yükseltilecek. "
+                                 "Bu sırada firmayı başka kimse kullanmamalı.\n\nŞimdi yükseltilsin mi?"),
+            core::Dialogs::Icon::Question))
+        throw UpgradeDeclined{};
+    QString backupFile;
+    bringUpToDate(
+        params, Schema::Company,
+        [&] {
+            if (!ctx.backup)
+                throw fb::DbError(QStringLiteral("Yedek alınamadığı için veri tabanı yükseltilmedi."));
+            backupFile = ctx.backup(params, company, ctx.progress);
+        },
+        ctx.progress);
+    core::Dialogs::current().message(
+        QStringLiteral("Bilgi"),
+        QStringLiteral("Veri tabanı yükseltildi: şema sürümü %1.\n\nYükseltmeden önce alınan yedek: %2")
+            .arg(check.current)
+            .arg(QDir::toNativeSeparators(backupFile)),
+        core::Dialogs::Icon::Information);
+}
+
 // Opens the company database; on a server, where the extension's letter case cannot be looked
 // up, each spelling in turn while the file is not found.
-void connectCompany(LoginContext& ctx, const QString& dataYol) {
+void connectCompany(LoginContext& ctx, const QString& dataYol, const QString& company, bool admin) {
     const QStringList paths = core::companyDatabasePaths(ctx.databaseFolder, dataYol);
     std::optional<fb::DbError> first;
     for (const QString& path : paths) {
         try {
-            ctx.company.connectTo(connectParams(path, ctx.dbAyarIni, ctx.databaseFolder));
+            const fb::ConnectParams params = connectParams(path, ctx.dbAyarIni, ctx.databaseFolder);
+            bringCompanyUpToDate(ctx, params, company, admin);
+            ctx.company.connectTo(params);
             return;
         } catch (const fb::DbError& e) {
             if (!e.isFileMissing()) throw;
@@ -139,10 +189,13 @@ LoginResult login(LoginContext& ctx, const LoginForm& form) {
         companies.moveTo(companyRow);
         users.moveTo(userRow);
 
-        connectCompany(ctx, companies.value(QStringLiteral("DATA_YOL")).toString());
+        connectCompany(ctx, companies.value(QStringLiteral("DATA_YOL")).toString(), form.company,
+                       users.value(userRow, QStringLiteral("YONETICI")).toString() == QLatin1String("True"));
         reg.setLoggedIn(true);
     } catch (const fb::DbError& e) {
         showError(e.text());
+        return LoginResult::Failed;
+    } catch (const UpgradeDeclined&) {
         return LoginResult::Failed;
     }
     if (ctx.showMainWindow) ctx.showMainWindow();

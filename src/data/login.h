@@ -6,6 +6,7 @@
 #include "data/company_data.h"
 #include "data/credential_store.h"
 #include "data/registry_data.h"
+#include "data/schema_upgrade.h"
 
 namespace data {
 
@@ -45,13 +46,20 @@ struct LoginContext {
     QString dbAyarIni;  // <program folder>/Ayarlar/Db_Ayar.ini
     CredentialStore& store;
     std::function<void()> showMainWindow;
+    // A company database older than the program is upgraded at an administrator's login, after
+    // this backup (it returns the backup file and throws to stop), telling progress here.
+    std::function<QString(const fb::ConnectParams& db, const QString& company,
+                          const UpgradeProgress& progress)>
+        backup = {};
+    UpgradeProgress progress = {};
 };
 
 RememberedLogin readRememberedLogin(const QString& acilisIni, CredentialStore& store);
 
 // The login of "&Tamam": looks up the company (exact code, first match) and the user (exact
 // name), verifies the password (a plain password of an earlier version is replaced by its
-// hash on success), opens the company database, shows the main window and remembers the login
+// hash on success), brings the company database up to the program's schema version (only an
+// administrator may, after a backup; a newer database is refused), opens it, shows the main window and remembers the login
 // in Acilis.ini and the credential store. Messages go through core::Dialogs.
 LoginResult login(LoginContext& ctx, const LoginForm& form);
 

@@ -2,6 +2,7 @@
 
 #include "core/dialogs.h"
 #include "data/schema.h"
+#include "data/schema_upgrade.h"
 #include "data/company_data.h"
 #include "fb/statement.h"
 
@@ -40,7 +41,23 @@ RegistryData::~RegistryData() {
 
 void RegistryData::connectTo(const fb::ConnectParams& params) {
     disconnect();
-    m_db = std::make_unique<fb::Database>(fb::Database::attach(params));
+    auto db = std::make_unique<fb::Database>(fb::Database::attach(params));
+    // No user is known before the registry is read, so its steps are run by the first program
+    // that opens it alone: they only add (a table, a column, an index), never change data.
+    const SchemaCheck check = checkSchema(*db, Schema::Registry);
+    if (check.isNewer())
+        throw fb::DbError(newerSchemaText(QStringLiteral("Firma kayıtlarının veri tabanı (FIRMA.FDB)"), check));
+    if (check.isOlder()) {
+        try {
+            upgradeSchema(*db, Schema::Registry);
+        } catch (const fb::DbError& e) {
+            throw fb::DbError(QStringLiteral("Firma kayıtlarının veri tabanı (FIRMA.FDB) bu programın "
+                                             "sürümüne yükseltilemedi: %1")
+                                  .arg(e.text()),
+                              e.codes(), e.detail());
+        }
+    }
+    m_db = std::move(db);
     m_params = params;
     keepOpenOnServer(*m_db);
     m_tr = std::make_unique<fb::Transaction>(*m_db);

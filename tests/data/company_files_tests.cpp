@@ -5,6 +5,8 @@
 #include <QSet>
 
 #include "data/company_files.h"
+#include "data/schema_upgrade.h"
+#include "support/fb_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -31,14 +33,24 @@ TEST(CompanyFiles, CopiesTheTemplateAndNeverOverwrites) {
                  fb::DbError);
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/2024_01_02_03.FDB")));
 
-    QFile t(folder + QStringLiteral("/Bos_Data/DATA.FDB"));
-    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
-    t.write("template");
-    t.close();
-    data::createCompanyDatabase(folder, QStringLiteral("2024_01_02_03"), {});
-    QFile made(folder + QStringLiteral("/2024_01_02_03.FDB"));
-    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
-    EXPECT_EQ(made.readAll(), QByteArray("template"));
+    // A template left by an earlier version gives a company of this version; the template stays.
+    const QString templ = folder + QStringLiteral("/Bos_Data/DATA.FDB");
+    testsupport::createFirstRecordedCompany(templ);
+    data::createCompanyDatabase(folder, QStringLiteral("2024_01_02_03"), testsupport::embedded({}));
+    {
+        fb::Database made = fb::Database::attach(testsupport::embedded(folder + QStringLiteral("/2024_01_02_03.FDB")));
+        EXPECT_TRUE(data::checkSchema(made, data::Schema::Company).isCurrent());
+        fb::Database t = fb::Database::attach(testsupport::embedded(templ));
+        EXPECT_EQ(data::schemaVersion(t), 1);
+    }
+    // A template of a newer version gives nothing.
+    {
+        fb::Database t = fb::Database::attach(testsupport::embedded(templ));
+        data::recordSchemaVersion(t, data::currentSchemaVersion(data::Schema::Company) + 1);
+    }
+    EXPECT_THROW(data::createCompanyDatabase(folder, QStringLiteral("2024_01_02_04"), testsupport::embedded({})),
+                 fb::DbError);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("2024_01_02_03.FDB")});
 
     // An existing file, whatever the letter case of its extension, is never replaced.
     QFile other(folder + QStringLiteral("/2024_09_09_09.fdb"));

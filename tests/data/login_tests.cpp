@@ -3,6 +3,7 @@
 #include "core/inifile.h"
 #include "data/login.h"
 #include "data/password.h"
+#include "data/schema_upgrade.h"
 #include "fb/statement.h"
 #include "support/fb_fixture.h"
 #include "support/recording_dialogs.h"
@@ -31,7 +32,14 @@ protected:
         data::LoginContext ctx{m_registry, m_company, m_inst.databaseFolder(), acilis(),
                                m_inst.settingsFile(QStringLiteral("Db_Ayar.ini")), m_store,
                                [this] { ++m_mainWindows; }};
+        ctx.backup = m_backup;
+        ctx.progress = [this](const QString& step) { m_progress << step; };
         return data::login(ctx, LoginForm{company, user, password, remember});
+    }
+    QString demoPath() const { return m_inst.databaseFolder() + QStringLiteral("/2024_10_00_00.FDB"); }
+    int demoVersion() const {
+        fb::Database db = fb::Database::attach(testsupport::embedded(demoPath()));
+        return data::schemaVersion(db);
     }
     QString acilis() const { return m_inst.settingsFile(QStringLiteral("Acilis.ini")); }
     QString acilisValue(const char* key) const {
@@ -45,6 +53,16 @@ protected:
     data::RegistryData m_registry;
     data::CompanyData m_company;
     int m_mainWindows = 0;
+    // The backup taken before an upgrade: a copy of the file, which the database is closed for.
+    QStringList m_backups;
+    std::function<QString(const fb::ConnectParams&, const QString&, const data::UpgradeProgress&)> m_backup =
+        [this](const fb::ConnectParams& db, const QString& company, const data::UpgradeProgress&) {
+            const QString file = m_inst.dir() + QStringLiteral("/yedek-%1.fdb").arg(m_backups.size());
+            if (!QFile::copy(db.path, file)) throw fb::DbError(QStringLiteral("kopyalanamadı"));
+            m_backups << company;
+            return file;
+        };
+    QStringList m_progress;
 };
 
 TEST_F(LoginTest, NothingHappensForAnUnknownCompanyOrAnEmptyField) {
@@ -141,6 +159,83 @@ TEST_F(LoginTest, AdministratorCheckReadsTheUsersRowEachTime) {
     }
     m_inst.registrySql(QStringLiteral("UPDATE KULLANICI SET YONETICI = 'True' WHERE KULLANICI_ADI = 'eski'"));
     EXPECT_TRUE(m_registry.checkAdministrator());
+}
+
+// A company made by an earlier version is upgraded only at an administrator's word, after a
+// backup; anyone else, and an administrator who says no, leaves it as it is.
+TEST_F(LoginTest, AnOlderCompanyIsUpgradedAtAnAdministratorsLoginAfterABackup) {
+    testsupport::createFirstRecordedCompany(demoPath());
+    const int current = data::currentSchemaVersion(data::Schema::Company);
+
+    EXPECT_EQ(login(QStringLiteral("DEMO"), QStringLiteral("eski"), QStringLiteral("1234")), LoginResult::Failed);
+    m_inst.registrySql(QStringLiteral("UPDATE KULLANICI SET YONETICI = 'False' WHERE KULLANICI_ADI = 'ayşe'"));
+    EXPECT_EQ(login(QStringLiteral("DEMO"), QStringLiteral("ayşe"), QStringLiteral("gizli")), LoginResult::Failed);
+    ASSERT_EQ(m_dialogs.shown().size(), 2);
+    EXPECT_TRUE(m_dialogs.shown()[1].text.contains(QStringLiteral("yalnızca bir yönetici başlatabilir")))
+        << m_dialogs.shown()[1].text.toStdString();
+    EXPECT_FALSE(m_dialogs.shown()[1].question);
+
+    m_inst.registrySql(QStringLiteral("UPDATE KULLANICI SET YONETICI = 'True' WHERE KULLANICI_ADI = 'ayşe'"));
+    m_dialogs.clear();
+    m_dialogs.answer(false);
+    EXPECT_EQ(login(QStringLiteral("DEMO"), QStringLiteral("ayşe"), QStringLiteral("gizli")), LoginResult::Failed);
+    EXPECT_EQ(m_dialogs.shown().size(), 1);
+    EXPECT_TRUE(m_backups.isEmpty());
+    EXPECT_EQ(demoVersion(), 1);
+    EXPECT_FALSE(m_company.isConnected());
+
+    m_dialogs.clear();
+    m_dialogs.answer(true);
+    ASSERT_EQ(login(QStringLiteral("DEMO"), QStringLiteral("ayşe"), QStringLiteral("gizli")), LoginResult::LoggedIn)
+        << m_dialogs.texts().join(u'\n').toStdString();
+    EXPECT_EQ(m_backups, QStringList{QStringLiteral("DEMO")});
+    EXPECT_FALSE(m_progress.isEmpty());
+    EXPECT_TRUE(m_company.isConnected());
+    EXPECT_EQ(m_mainWindows, 1);
+    ASSERT_EQ(m_dialogs.shown().size(), 2);
+    EXPECT_TRUE(m_dialogs.shown()[1].text.contains(QStringLiteral("yedek-0.fdb")));
+    m_company.disconnect();
+    EXPECT_EQ(demoVersion(), current);
+    // The backup is the database as it was.
+    fb::Database backup = fb::Database::attach(testsupport::embedded(m_inst.dir() + QStringLiteral("/yedek-0.fdb")));
+    EXPECT_EQ(data::schemaVersion(backup), 1);
+}
+
+TEST_F(LoginTest, ACompanyNewerThanTheProgramIsRefusedUntouched) {
+    const int newer = data::currentSchemaVersion(data::Schema::Company) + 1;
+    {
+        fb::Database db = fb::Database::attach(testsupport::embedded(demoPath()));
+        data::recordSchemaVersion(db, newer);
+    }
+    EXPECT_EQ(login(QStringLiteral("DEMO"), QStringLiteral("ayşe"), QStringLiteral("gizli")), LoginResult::Failed);
+    ASSERT_EQ(m_dialogs.shown().size(), 1);
+    EXPECT_TRUE(m_dialogs.shown()[0].text.contains(QStringLiteral("programın yeni sürümünü kurun")));
+    EXPECT_FALSE(m_company.isConnected());
+    EXPECT_TRUE(m_backups.isEmpty());
+    EXPECT_EQ(demoVersion(), newer);
+}
+
+// No user is known before the registry is read: the program that opens it alone brings it up
+// to date, and a newer one is not opened at all.
+TEST_F(LoginTest, TheRegistryIsUpgradedWhenOpenedAloneAndANewerOneRefused) {
+    m_registry.disconnect();
+    m_inst.registrySql(QStringLiteral("DROP TABLE SEMA_SURUM"));
+    m_registry.connectTo(testsupport::embedded(m_inst.registryPath()));
+    const int current = data::currentSchemaVersion(data::Schema::Registry);
+    {
+        fb::Database db = fb::Database::attach(testsupport::embedded(m_inst.registryPath()));
+        EXPECT_EQ(data::schemaVersion(db), current);
+        data::recordSchemaVersion(db, current + 1);
+    }
+    m_registry.disconnect();
+    try {
+        m_registry.connectTo(testsupport::embedded(m_inst.registryPath()));
+        FAIL() << "opened a newer registry";
+    } catch (const fb::DbError& e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Firma kayıtlarının veri tabanı (FIRMA.FDB), bu programdan daha yeni")))
+            << e.text().toStdString();
+    }
+    EXPECT_FALSE(m_registry.isConnected());
 }
 
 }  // namespace

@@ -20,18 +20,10 @@ using namespace schematest;
 using testsupport::embedded;
 using testsupport::TempDir;
 
-QString fixtureScript(const QString& name) {
-    QFile f(testsupport::sourceDir() + QStringLiteral("/tests/db/fixtures/") + name);
-    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("missing fixture");
-    return QString::fromUtf8(f.readAll());
-}
-
 // What the first version that recorded itself built.
 fb::Database buildVersionOne(const QString& path) {
-    fb::Database db = fb::Database::create(embedded(path), false);
-    db.executeScript(fixtureScript(QStringLiteral("company_1.sql")));
-    data::recordSchemaVersion(db, 1);
-    return db;
+    testsupport::createFirstRecordedCompany(path);
+    return fb::Database::attach(embedded(path));
 }
 
 // The lines of one description that the other lacks, "-" for the first and "+" for the second.

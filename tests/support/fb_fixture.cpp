@@ -62,6 +62,20 @@ void createFromScript(const QString& path, const QString& scriptName) {
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
+void createFirstRecordedCompany(const QString& path) {
+    QFile f(sourceDir() + QStringLiteral("/tests/db/fixtures/company_1.sql"));
+    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read the version 1 schema");
+    QFile::remove(path);
+    {
+        fb::Database db = fb::Database::create(embedded(path), false);
+        db.executeScript(QString::fromUtf8(f.readAll()));
+        fb::Transaction tr(db);
+        fb::Statement::run(tr, QStringLiteral("INSERT INTO SEMA_SURUM (SURUM) VALUES (1)"));
+        tr.commit();
+    }
+    fb::Database::setForcedWrites(embedded(path), true);
+}
+
 EmptyDatabase::EmptyDatabase()
     : m_path(m_dir.file(QStringLiteral("test.fdb"))),
       m_db(fb::Database::create(embedded(m_path))) {}

@@ -16,6 +16,10 @@ fb::ConnectParams embedded(const QString& path);
 // than running the script again.
 void createFromScript(const QString& path, const QString& scriptName);
 
+// Creates a company database at path as the first version that recorded its schema version
+// built it (tests/db/fixtures/company_1.sql), for upgrades.
+void createFirstRecordedCompany(const QString& path);
+
 // A fresh empty database in a temporary folder.
 class EmptyDatabase {
   public:
