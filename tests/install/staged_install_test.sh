@@ -70,6 +70,15 @@ appstreamcli validate --no-net --no-color \
     "$stage/usr/share/metainfo/tr.com.zarvoyazilim.ZarvoStok.metainfo.xml" >"$work/appstream.log" 2>&1 ||
     { cat "$work/appstream.log" >&2; fail "AppStream bilgisi geçersiz"; }
 
+# The manual page keeps up with the tool: every command that --help lists is described there.
+manual="$(gzip -dc "$stage/usr/share/man/man1/zarvo-admin.1.gz")"
+commands="$("$stage/usr/bin/zarvo-admin" --help | sed -n 's/^  \([a-z][a-z-]*\)\( .*\)\{0,1\}$/\1/p')"
+[ -n "$commands" ] || fail "zarvo-admin --help komut listelemedi"
+for command in $commands; do
+    grep -qE "^\.BI? \"?$command( |\"|$)" <<<"$manual" ||
+        fail "zarvo-admin(1) \"$command\" komutunu anlatmıyor"
+done
+
 # --- a user with nothing set up yet; the installation goes to his data folder
 export HOME="$work/home"
 export XDG_DATA_HOME="$HOME/.local/share"
