@@ -23,6 +23,9 @@ packages=(
     clang libclang-rt-dev llvm
     # a display for the program where there is none, and a Secret Service for the keychain tests
     xvfb xauth dbus dbus-x11 gnome-keyring
+    # the icon's raster sizes; the staged install: typing into the program, checking the
+    # desktop entry and the AppStream data
+    librsvg2-bin xdotool desktop-file-utils appstream
 )
 
 missing=()

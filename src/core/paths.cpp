@@ -90,6 +90,25 @@ QString ProgramFolder::reportFolder(QStringView subfolder) {
     return subfolder.isEmpty() ? reports : join(reports, subfolder);
 }
 
+QString shippedDataFolder() {
+    return shippedDataFolder(executableFolder());
+}
+
+QString shippedDataFolder(const QString& executableFolder) {
+    if (executableFolder.isEmpty()) return {};
+    const QString installed =
+        QDir::cleanPath(join(executableFolder, QStringLiteral(ZARVO_SHIPPED_DATA_RELATIVE)));
+    if (QFileInfo(installed).isDir()) return installed;
+    // A build folder keeps no copy of the shipped files; the sources are beside it.
+    const QString build = QDir::cleanPath(QStringLiteral(ZARVO_BUILD_FOLDER));
+    const QString executable = QDir::cleanPath(executableFolder);
+    if (executable == build || executable.startsWith(build + u'/')) {
+        const QString source = QDir::cleanPath(QStringLiteral(ZARVO_SOURCE_FOLDER));
+        if (QFileInfo(source).isDir()) return source;
+    }
+    return {};
+}
+
 QString databaseFolder() {
     return IniFile::read(ProgramFolder::settingsFile(settingsfiles::kDbAyar),
                          settingsfiles::kDbAyarSection.toString(),

@@ -39,6 +39,15 @@ class ProgramFolder {
     }
 };
 
+// The folder of the files the program ships (schemas for reference, report templates,
+// translations): <executable's folder>/../share/zarvo-stok for an installed program, found
+// relative to the executable so that an installation under any prefix, or moved, still finds
+// it. A program run from its build folder gets the source tree instead. Empty when neither
+// exists.
+QString shippedDataFolder();
+// The same, for an executable in executableFolder.
+QString shippedDataFolder(const QString& executableFolder);
+
 // The value of "Veri Tabani Yol" in section "DB_YOL" of Ayarlar/Db_Ayar.ini, unchanged: a
 // trailing separator stays (and doubles in the paths below). Empty when the file or key is
 // missing.

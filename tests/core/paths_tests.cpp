@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 
 #include "core/inifile.h"
@@ -182,9 +183,34 @@ TEST_F(CompanyDatabasePathTest, ServerFolderIsJoinedWithoutLookingAtTheDisk) {
     EXPECT_EQ(core::companyDatabasePath("sunucu:/srv/zarvo", "2024_14_05_33"),
               "sunucu:/srv/zarvo/2024_14_05_33.FDB");
     EXPECT_EQ(core::companyDatabasePaths("sunucu:/srv/zarvo", "A"),
-              (QStringList{"sunucu:/srv/zarvo/A.FDB", "sunucu:/srv/zarvo/A.Fdb", "sunucu:/srv/zarvo/A.fdb"}));
+              (QStringList{"sunucu:/srv/zarvo/A.FDB", "sunucu:/srv/zarvo/A.Fdb",
+                           "sunucu:/srv/zarvo/A.fdb"}));
     EXPECT_EQ(core::companyDatabasePaths(db.path(), "A"), QStringList{db.path() + "/A.Fdb"});
     EXPECT_EQ(core::registryPath("sunucu/3051:/srv/zarvo/"), "sunucu/3051:/srv/zarvo//FIRMA.FDB");
+}
+
+// The shipped files are found from the executable's own folder, so an installed tree works under
+// any prefix and after being moved; a program in the build folder reads the sources instead.
+TEST(ShippedDataFolderTest, FollowsTheExecutable) {
+    testsupport::TempDir root;
+    ASSERT_TRUE(QDir(root.path()).mkpath("usr/bin"));
+    ASSERT_TRUE(QDir(root.path()).mkpath("usr/share/zarvo-stok/db"));
+    ASSERT_TRUE(QDir(root.path()).mkpath("opt/zarvo/bin"));
+    ASSERT_TRUE(QDir(root.path()).mkpath("opt/zarvo/share/zarvo-stok"));
+    ASSERT_TRUE(QDir(root.path()).mkpath("bare/bin"));
+
+    EXPECT_EQ(core::shippedDataFolder(root.path() + "/usr/bin"),
+              root.path() + "/usr/share/zarvo-stok");
+    EXPECT_EQ(core::shippedDataFolder(root.path() + "/opt/zarvo/bin/"),
+              root.path() + "/opt/zarvo/share/zarvo-stok");
+    // Installed without its shared files, away from any build folder: nothing to offer.
+    EXPECT_EQ(core::shippedDataFolder(root.path() + "/bare/bin"), QString());
+    EXPECT_EQ(core::shippedDataFolder(QString()), QString());
+
+    // This test runs from the build folder, where the sources stand in for the shipped files.
+    const QString source = QDir::cleanPath(QStringLiteral(ZARVO_SOURCE_DIR));
+    EXPECT_EQ(core::shippedDataFolder(), source);
+    EXPECT_TRUE(QFileInfo::exists(core::shippedDataFolder() + "/db/company.sql"));
 }
 
 }  // namespace
