@@ -117,10 +117,6 @@ GbakRun runGbak(const QStringList& args, const fb::ConnectParams& who,
     return r;
 }
 
-QString sizeText(qint64 bytes) {
-    return QStringLiteral("%1 MB").arg(static_cast<double>(bytes) / (1024.0 * 1024.0), 0, 'f', 1);
-}
-
 // The tables of the company schema, as db/company.sql creates them.
 QStringList companyTables() {
     static const QRegularExpression create(QStringLiteral("CREATE\\s+TABLE\\s+(\\w+)"),
@@ -286,8 +282,6 @@ void backupDatabase(const fb::ConnectParams& db, const QString& file,
 
     if (!QFile::rename(partial, file))
         throw fb::DbError(QStringLiteral("Yedek dosyası yazılamadı: %1").arg(file));
-    tell(progress,
-         QStringLiteral("Yedek alındı: %1 (%2)").arg(file, sizeText(QFileInfo(file).size())));
 }
 
 void restoreDatabase(const QString& file, const fb::ConnectParams& target,
