@@ -264,7 +264,11 @@ void backupDatabase(const fb::ConnectParams& db, const QString& file,
     const fb::ConnectParams scratch{scratchDir.filePath(QStringLiteral("dogrulama.fdb")),
                                     QStringLiteral("SYSDBA"), QString()};
     try {
-        restoreChecked(partial, scratch, progress);
+        // The restore's own steps, told as steps of the verification.
+        const BackupProgress verifying = [&](const QString& step) {
+            tell(progress, QStringLiteral("Doğrulama: %1").arg(step));
+        };
+        restoreChecked(partial, scratch, progress ? verifying : BackupProgress());
         tell(progress, QStringLiteral("Denetim sorguları çalıştırılıyor"));
         fb::Database restored = fb::Database::attach(scratch);
         const QString difference = firstCheckDifference(restored);

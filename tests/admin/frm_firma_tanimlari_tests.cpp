@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "admin/frm_firma_tanimlari.h"
 #include "core/qt_printers.h"
@@ -399,4 +403,33 @@ TEST_F(FirmaYedekTest, GeriYukleReplacesTheSelectedCompanyOnlyWhenConfirmed) {
             .toString(),
         QStringLiteral("2024_10_00_00"));
     EXPECT_EQ(databaseFiles().size(), 2);
+}
+
+TEST_F(FirmaYedekTest, YedekAyarlariSetsTheFolderAndTheKeptCount) {
+    open();
+    const QString folder = m_inst.dir() + QStringLiteral("/Baska/Yedekler");
+    QString shownFolder;
+    int shownKept = 0;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(dialog->objectName(), QStringLiteral("Frm_Yedek_Ayarlari"));
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("yedekKlasoru"));
+        auto* kept = dialog->findChild<QSpinBox*>(QStringLiteral("yedekSayisi"));
+        auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("dugmeler"));
+        ASSERT_TRUE(edit && kept && buttons);
+        shownFolder = edit->text();
+        shownKept = kept->value();
+        edit->setText(folder);
+        kept->setValue(3);
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    click("yedekAyarlari");
+
+    EXPECT_EQ(shownFolder, m_inst.dir() + QStringLiteral("/Yedek"));
+    EXPECT_EQ(shownKept, data::kDefaultKeptBackups);
+    EXPECT_TRUE(m_dialogs.shown().isEmpty()) << m_dialogs.texts().join(u'\n').toStdString();
+    EXPECT_EQ(data::backupFolder(), folder);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(data::keptBackupCount(), 3);
 }
