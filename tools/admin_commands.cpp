@@ -11,6 +11,7 @@
 
 #include "core/inifile.h"
 #include "core/paths.h"
+#include "data/backup.h"
 #include "data/company_files.h"
 #include "data/connection_settings.h"
 #include "data/credential_store.h"
@@ -46,6 +47,16 @@ Komutlar:
       bütün firmalar; --db ile doğrudan bir veri tabanı dosyası denetlenir. En eski
       etkin işlemle sonraki işlem arasındaki farkı da yazar; --sweep ile ardından
       artık kimsenin görmediği eski kayıt sürümlerini temizler (gfix -sweep).
+  backup KOD [DOSYA] [--dir KLASÖR]
+      KOD kodlu firmanın veri tabanının yedeğini DOSYA'ya, DOSYA verilmezse yedek
+      klasörüne (Ayarlar/Yedek.ini, [YEDEK] Klasor=, varsayılan KLASÖR/Yedek) alır;
+      yedeği geri yükleyip denetleyerek doğrular. Yedek klasöründe firmanın en yeni
+      Sakla= (varsayılan 10) yedeği kalır, eskileri silinir.
+  restore DOSYA KOD [--replace] [--dir KLASÖR]
+      DOSYA'daki yedekten KOD kodlu yeni bir firma oluşturur. Firma zaten varsa
+      --replace ile veri tabanını yedektekiyle değiştirir: önce yedekten yeni bir
+      veri tabanı kurar, eskisinin yedeğini alır, sonra firmayı yenisine bağlar ve
+      eskisini siler. Firma kullanımdayken değiştirilmez.
   db-password [--dir KLASÖR]
       Firebird sunucusu kullanan kurulumlarda veri tabanı parolasını masaüstünün
       parola deposuna kaydeder.
@@ -436,6 +447,117 @@ int cmdDbPassword(const QStringList& raw, QTextStream& out) {
     return 0;
 }
 
+// The first company with the code, as at login: its registry ID and DATA_YOL.
+std::optional<std::pair<qint64, QString>> findCompany(fb::Transaction& tr, const QString& code) {
+    fb::Statement q(tr,
+                    QStringLiteral("SELECT ID, DATA_YOL FROM FIRMA_TANIM WHERE FIRMA_KODU = :KOD "
+                                   "ORDER BY ID"));
+    q.set(QStringLiteral("KOD"), code);
+    q.execute();
+    if (!q.next()) return std::nullopt;
+    return std::make_pair(q.value(0).toLongLong(), q.value(1).toString());
+}
+
+data::BackupProgress printProgress(QTextStream& out) {
+    return [&out](const QString& step) {
+        out << step << '\n';
+        out.flush();
+    };
+}
+
+int cmdBackup(const QStringList& raw, QTextStream& out) {
+    const Args a = Args::parse(raw, {QStringLiteral("--dir")}, {});
+    if (a.words.isEmpty() || a.words.size() > 2)
+        fail(QStringLiteral("Kullanım: backup KOD [DOSYA] [--dir KLASÖR]"));
+    const Installation inst = Installation::open(a);
+    const QString code = a.words[0];
+    QString dataYol;
+    {
+        fb::Database registry = fb::Database::attach(inst.registry());
+        fb::Transaction tr(registry, fb::TransactionOptions{.readOnly = true});
+        const auto company = findCompany(tr, code);
+        if (!company) fail(QStringLiteral("Firma bulunamadı: %1").arg(code));
+        dataYol = company->second;
+    }
+    const fb::ConnectParams db =
+        inst.params(core::companyDatabasePath(inst.databaseFolder(), dataYol));
+    QString file;
+    if (a.words.size() == 2) {
+        file = QFileInfo(a.words[1]).absoluteFilePath();
+        data::backupDatabase(db, file, printProgress(out));
+    } else {
+        file = data::backupCompany(db, code, printProgress(out));
+    }
+    out << QStringLiteral("Yedek alındı: %1 (%2 bayt)\n").arg(file).arg(QFileInfo(file).size());
+    return 0;
+}
+
+int cmdRestore(const QStringList& raw, QTextStream& out) {
+    const Args a = Args::parse(raw, {QStringLiteral("--dir")}, {QStringLiteral("--replace")});
+    if (a.words.size() != 2)
+        fail(QStringLiteral("Kullanım: restore DOSYA KOD [--replace] [--dir KLASÖR]"));
+    const QString file = QFileInfo(a.words[0]).absoluteFilePath();
+    const QString code = a.words[1];
+    if (code.isEmpty()) fail(QStringLiteral("Firma Kodu boş bırakılamaz"));
+    const Installation inst = Installation::open(a);
+    const QString folder = inst.databaseFolder();
+    fb::Database registry = fb::Database::attach(inst.registry());
+    fb::Transaction tr(registry);
+    const auto company = findCompany(tr, code);
+    if (company && !a.has(QStringLiteral("--replace")))
+        fail(QStringLiteral("%1 kodlu firma zaten var; veri tabanını bu yedekle değiştirmek için "
+                            "--replace verin.")
+                 .arg(code));
+    // A new database name, as for a new company: never one that a file or a company has.
+    const QString name =
+        data::newCompanyDatabaseName(QDateTime::currentDateTime(), [&](const QString& n) {
+            return data::companyDatabaseExists(folder, n) ||
+                   fb::Statement::scalar(
+                       tr,
+                       QStringLiteral(
+                           "SELECT COUNT(*) FROM FIRMA_TANIM WHERE UPPER(DATA_YOL) = UPPER(:N)"),
+                       {{QStringLiteral("N"), n}})
+                           .toLongLong() > 0;
+        });
+    const fb::ConnectParams target =
+        inst.params(folder + QStringLiteral("/") + name + QStringLiteral(".FDB"));
+
+    if (!company) {
+        data::restoreDatabase(file, target, printProgress(out));
+        try {
+            fb::Statement::run(
+                tr,
+                QStringLiteral("INSERT INTO FIRMA_TANIM (ID, FIRMA_KODU, UNVANI, DATA_YOL) "
+                               "VALUES (:ID, :KOD, :UNVAN, :YOL)"),
+                {{QStringLiteral("ID"), fb::nextValue(tr, QStringLiteral("GEN_FIRMA_TANIM_ID"))},
+                 {QStringLiteral("KOD"), code},
+                 {QStringLiteral("UNVAN"), code},
+                 {QStringLiteral("YOL"), name}});
+            tr.commit();
+        } catch (...) {
+            data::removeDatabase(target);
+            throw;
+        }
+        out << QStringLiteral("Firma yedekten oluşturuldu: %1 (%2.FDB)\n").arg(code, name);
+        return 0;
+    }
+    const fb::ConnectParams current =
+        inst.params(core::companyDatabasePath(folder, company->second));
+    const QString saved = data::replaceDatabase(
+        file, current, target, code,
+        [&] {
+            fb::Statement::run(
+                tr, QStringLiteral("UPDATE FIRMA_TANIM SET DATA_YOL = :YOL WHERE ID = :ID"),
+                {{QStringLiteral("YOL"), name}, {QStringLiteral("ID"), company->first}});
+            tr.commit();
+        },
+        printProgress(out));
+    out << QStringLiteral("Firmanın veri tabanı yedekle değiştirildi: %1 (%2.FDB)\n")
+               .arg(code, name);
+    out << QStringLiteral("Eski veri tabanının yedeği: %1\n").arg(saved);
+    return 0;
+}
+
 }  // namespace
 
 int run(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -452,6 +574,8 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
         if (command == QLatin1String("user")) return cmdUser(rest, out);
         if (command == QLatin1String("check")) return cmdCheck(rest, out);
         if (command == QLatin1String("db-password")) return cmdDbPassword(rest, out);
+        if (command == QLatin1String("backup")) return cmdBackup(rest, out);
+        if (command == QLatin1String("restore")) return cmdRestore(rest, out);
         err << QStringLiteral("Bilinmeyen komut: %1\n\n").arg(command) << QString::fromUtf8(kUsage);
         return 2;
     } catch (const Failure& f) {

@@ -1,7 +1,19 @@
 #include "admin/frm_firma_tanimlari.h"
 
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "core/dialogs.h"
 #include "core/paths.h"
 #include "core/settingsfiles.h"
+#include "data/backup.h"
 #include "data/company_files.h"
 #include "data/connection_settings.h"
 #include "data/schema.h"
@@ -66,7 +78,12 @@ RegistryWindowShape shape(Frm_Firma_Tanimlari* window) {
         .listCommands = {{QStringLiteral("Firma Ekle"), "firmaEkle",
                           [window] { window->firmaEkle(); }},
                          {QStringLiteral("Firma Değiştir"), "firmaDegistir",
-                          [window] { window->firmaDegistir(); }}},
+                          [window] { window->firmaDegistir(); }},
+                         {QStringLiteral("Yedekle"), "yedekle", [window] { window->yedekle(); }},
+                         {QStringLiteral("Geri Yükle"), "geriYukle",
+                          [window] { window->geriYukle(); }},
+                         {QStringLiteral("Yedek Ayarları"), "yedekAyarlari",
+                          [window] { window->yedekAyarlari(); }}},
         .definitionsName = "firmaTanimlari",
         .definitionsCaption = QStringLiteral("Firma Tanımları"),
         .definitions = definitionRows(),
@@ -81,6 +98,28 @@ RegistryWindowShape shape(Frm_Firma_Tanimlari* window) {
 QString databaseFile(const QString& folder, const QString& name) {
     return folder + QStringLiteral("/") + name + QStringLiteral(".FDB");
 }
+
+// A busy dialog that shows the current step of a backup or restore; it keeps the window from
+// input while gbak runs and the window stays painted.
+class BusyDialog {
+  public:
+    BusyDialog(QWidget* parent, const QString& title) : m_dialog(parent) {
+        m_dialog.setObjectName(QStringLiteral("yedekIlerleme"));
+        m_dialog.setWindowTitle(title);
+        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setRange(0, 0);
+        m_dialog.setCancelButton(nullptr);
+        m_dialog.setMinimumDuration(0);
+        m_dialog.setLabelText(title);
+        m_dialog.show();
+    }
+    data::BackupProgress progress() {
+        return [this](const QString& step) { m_dialog.setLabelText(step); };
+    }
+
+  private:
+    QProgressDialog m_dialog;
+};
 
 }  // namespace
 
@@ -128,6 +167,152 @@ void Frm_Firma_Tanimlari::undoPreparedSave(data::RowSet& companies) {
         data::connectParams(databaseFile(m_databaseFolder, m_createdDatabase), dbAyar, m_databaseFolder));
     m_createdDatabase.clear();
     companies.setValue(kDataYol, fb::Value());
+}
+
+bool Frm_Firma_Tanimlari::listedCompany(const QString& nothingText, QString* code, qint64* id,
+                                        QString* dataYol) {
+    data::RowSet* rows = listedRows();
+    if (mode() != Browsing || !rows || rows->isEmpty() || rows->currentRow() < 0) {
+        inform(nothingText);
+        return false;
+    }
+    *code = rows->value(kCode).toString();
+    *id = rows->value(QStringLiteral("ID")).toLongLong();
+    *dataYol = rows->value(kDataYol).toString();
+    return true;
+}
+
+fb::ConnectParams Frm_Firma_Tanimlari::databaseParams(const QString& dataYol) const {
+    const QString dbAyar = core::ProgramFolder::settingsFile(core::settingsfiles::kDbAyar);
+    return data::connectParams(core::companyDatabasePath(m_databaseFolder, dataYol), dbAyar,
+                               m_databaseFolder);
+}
+
+void Frm_Firma_Tanimlari::yedekle() {
+    QString code, dataYol;
+    qint64 id = 0;
+    if (!listedCompany(QStringLiteral("Yedeklenecek firma kaydı bulunamadı !"), &code, &id,
+                       &dataYol))
+        return;
+    QString file;
+    try {
+        BusyDialog busy(this, QStringLiteral("Yedek alınıyor"));
+        file = data::backupCompany(databaseParams(dataYol), code, busy.progress());
+    } catch (const fb::DbError& e) {
+        showError(e.text());
+        return;
+    }
+    inform(QStringLiteral("Yedek alındı: %1").arg(QDir::toNativeSeparators(file)));
+}
+
+void Frm_Firma_Tanimlari::geriYukle() {
+    QString code, dataYol;
+    qint64 id = 0;
+    if (!listedCompany(QStringLiteral("Geri yüklenecek firma kaydı bulunamadı !"), &code, &id,
+                       &dataYol))
+        return;
+    QString folder;
+    try {
+        folder = data::backupFolder();
+    } catch (const fb::DbError&) {
+        folder = core::ProgramFolder::path();  // the user picks the file anywhere all the same
+    }
+    const QString file = m_chooseFile
+                             ? m_chooseFile(this, folder)
+                             : QFileDialog::getOpenFileName(
+                                   this, QStringLiteral("Geri Yüklenecek Yedek"), folder,
+                                   QStringLiteral("Yedek dosyaları (*.fbk);;Tüm dosyalar (*)"));
+    if (file.isEmpty()) return;
+    if (!core::Dialogs::current().ask(
+            QStringLiteral("Onay"),
+            QStringLiteral("\"%1\" firmasının veri tabanı seçilen yedektekiyle değiştirilecek. "
+                           "Şimdiki veri tabanının yedeği önce alınacak. Devam edilsin mi?")
+                .arg(code),
+            core::Dialogs::Icon::Question))
+        return;
+
+    QString saved;
+    try {
+        BusyDialog busy(this, QStringLiteral("Geri yükleniyor"));
+        // The backup goes into a new database beside the old one, named as a new company's
+        // would be; the company is switched to it by its registry row only at the end.
+        const QString name = data::newCompanyDatabaseName(
+            m_clock(), [this](const QString& n) { return isDatabaseNameTaken(n); });
+        fb::Transaction& tr = registry().transaction();
+        saved = data::replaceDatabase(
+            file, databaseParams(dataYol),
+            data::connectParams(databaseFile(m_databaseFolder, name),
+                                core::ProgramFolder::settingsFile(core::settingsfiles::kDbAyar),
+                                m_databaseFolder),
+            code,
+            [&] {
+                fb::Statement::run(
+                    tr, QStringLiteral("UPDATE FIRMA_TANIM SET DATA_YOL = :YOL WHERE ID = :ID"),
+                    {{QStringLiteral("YOL"), name}, {QStringLiteral("ID"), id}});
+                tr.commitRetaining();
+            },
+            busy.progress());
+    } catch (const fb::DbError& e) {
+        showError(e.text());
+        return;
+    }
+    try {
+        if (data::RowSet* rows = listedRows()) {
+            rows->refresh();
+            rows->locate(QStringLiteral("ID"), id);
+        }
+    } catch (const fb::DbError& e) {
+        showError(e.text());
+    }
+    inform(QStringLiteral("Geri yüklendi: \"%1\" firmasının veri tabanı yedektekiyle "
+                          "değiştirildi.\nÖnceki veri tabanının yedeği: %2")
+               .arg(code, QDir::toNativeSeparators(saved)));
+}
+
+void Frm_Firma_Tanimlari::yedekAyarlari() {
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("Frm_Yedek_Ayarlari"));
+    dialog.setWindowTitle(QStringLiteral("Yedek Ayarları"));
+    auto* folder = new QLineEdit(&dialog);
+    folder->setObjectName(QStringLiteral("yedekKlasoru"));
+    try {
+        folder->setText(QDir::toNativeSeparators(data::backupFolder()));
+    } catch (const fb::DbError&) {
+        // An unusable folder is shown empty: the default is taken until another is chosen.
+    }
+    auto* browse = new QPushButton(QStringLiteral("Gözat..."), &dialog);
+    browse->setObjectName(QStringLiteral("gozat"));
+    connect(browse, &QPushButton::clicked, &dialog, [&dialog, folder] {
+        const QString chosen = QFileDialog::getExistingDirectory(
+            &dialog, QStringLiteral("Yedek Klasörü"), folder->text());
+        if (!chosen.isEmpty()) folder->setText(QDir::toNativeSeparators(chosen));
+    });
+    auto* kept = new QSpinBox(&dialog);
+    kept->setObjectName(QStringLiteral("yedekSayisi"));
+    kept->setRange(1, 999);
+    kept->setValue(data::keptBackupCount());
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(folder, 1);
+    folderRow->addWidget(browse);
+    auto* form = new QFormLayout(&dialog);
+    form->addRow(QStringLiteral("Yedek Klasörü"), folderRow);
+    form->addRow(QStringLiteral("Saklanacak Yedek Sayısı"), kept);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->setObjectName(QStringLiteral("dugmeler"));
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+        try {
+            data::setBackupSettings(QDir::fromNativeSeparators(folder->text().trimmed()),
+                                    kept->value());
+            data::backupFolder();  // made now, so that a folder that cannot be is told at once
+        } catch (const fb::DbError& e) {
+            showError(e.text());
+            return;
+        }
+        dialog.accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    dialog.exec();
 }
 
 }  // namespace admin

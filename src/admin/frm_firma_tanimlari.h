@@ -33,6 +33,18 @@ class Frm_Firma_Tanimlari : public RegistryEditWindow {
     // The window's commands, as their buttons run them (and "Kaydet", "Vazgeç", "Kapat").
     void firmaEkle() { addRow(); }
     void firmaDegistir() { changeRow(); }
+    // A verified backup of the listed company into the backups folder (data::backupCompany).
+    void yedekle();
+    // Replaces the listed company's database with a backup the user picks, after confirming;
+    // the database in use is backed up first and replaced only when nobody has it open.
+    void geriYukle();
+    // The backups folder and how many backups of each company are kept.
+    void yedekAyarlari();
+
+    // Asks for the backup file to restore (an open-file dialog in the backups folder unless
+    // replaced); an empty text when the user gives none.
+    using FileChooser = std::function<QString(QWidget* parent, const QString& folder)>;
+    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
 
   protected:
     void prepareFirstShow() override;
@@ -44,8 +56,13 @@ class Frm_Firma_Tanimlari : public RegistryEditWindow {
 
   private:
     bool isDatabaseNameTaken(const QString& name);
+    // The listed company's code, registry ID and database; false, after telling the user,
+    // when there is none.
+    bool listedCompany(const QString& nothingText, QString* code, qint64* id, QString* dataYol);
+    fb::ConnectParams databaseParams(const QString& dataYol) const;
 
     std::function<QDateTime()> m_clock;
+    FileChooser m_chooseFile;
     QString m_databaseFolder;
     // The database made for the company being saved; empty when none was.
     QString m_createdDatabase;

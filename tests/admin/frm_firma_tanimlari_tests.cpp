@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "admin/frm_firma_tanimlari.h"
 #include "core/qt_printers.h"
+#include "data/backup.h"
 #include "data/password.h"
 #include "fb/statement.h"
 #include "registry_window_fixture.h"
@@ -273,3 +278,158 @@ TEST_F(FirmaTanimlariTest, ClosingWhileAddingAsksWhetherToSave) {
 }
 
 }  // namespace
+
+// Backups from the window: they need a company that no program has open (the logged-in one is
+// open here, through the embedded engine).
+class FirmaYedekTest : public FirmaTanimlariTest {
+  protected:
+    void SetUp() override {
+        FirmaTanimlariTest::SetUp();
+        m_inst.addCompany(QStringLiteral("IKI"), QStringLiteral("2024_11_00_00"));
+    }
+    void select(const QString& code) {
+        for (int line = 0; line < list()->rowCount(); ++line)
+            if (list()->text(line, QStringLiteral("FIRMA_KODU")) == code) {
+                list()->setCurrentLine(line);
+                return;
+            }
+        ADD_FAILURE() << "not listed: " << code.toStdString();
+    }
+    fb::ConnectParams company(const QString& code) {
+        return testsupport::embedded(file(
+            committed(QStringLiteral("SELECT DATA_YOL FROM FIRMA_TANIM WHERE FIRMA_KODU = '%1'")
+                          .arg(code))
+                .toString() +
+            QStringLiteral(".FDB")));
+    }
+    qint64 accounts(const QString& code) {
+        fb::Database db = fb::Database::attach(company(code));
+        fb::Transaction tr(db);
+        return fb::Statement::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM CARI_KART"))
+            .toLongLong();
+    }
+    void addAccount(const QString& code) {
+        fb::Database db = fb::Database::attach(company(code));
+        fb::Transaction tr(db);
+        fb::Statement::run(tr, QStringLiteral("INSERT INTO CARI_KART (ID, UNVANI, CARI_GRUP_ID) "
+                                              "VALUES (GEN_ID(GEN_CARI_KART_ID, 1), 'Yeni', -1)"));
+        tr.commit();
+    }
+    QStringList backups(const QString& pattern) const {
+        return QDir(m_inst.dir() + QStringLiteral("/Yedek")).entryList({pattern}, QDir::Files);
+    }
+};
+
+TEST_F(FirmaYedekTest, YedekleMakesAVerifiedBackupOfTheSelectedCompany) {
+    addAccount(QStringLiteral("IKI"));
+    open();
+    select(QStringLiteral("IKI"));
+    click("yedekle");
+
+    const QStringList made = backups(QStringLiteral("IKI_*.fbk"));
+    ASSERT_EQ(made.size(), 1);
+    const QString path = m_inst.dir() + QStringLiteral("/Yedek/") + made[0];
+    ASSERT_EQ(m_dialogs.shown().size(), 1) << m_dialogs.texts().join(u'\n').toStdString();
+    EXPECT_EQ(m_dialogs.shown()[0].text, QStringLiteral("Yedek alındı: %1").arg(path));
+    EXPECT_EQ(m_dialogs.shown()[0].icon, core::Dialogs::Icon::Information);
+    // What the file holds comes back whole.
+    testsupport::TempDir tmp;
+    data::restoreDatabase(path, testsupport::embedded(tmp.file(QStringLiteral("geri.fdb"))));
+    fb::Database db =
+        fb::Database::attach(testsupport::embedded(tmp.file(QStringLiteral("geri.fdb"))));
+    fb::Transaction tr(db);
+    EXPECT_EQ(
+        fb::Statement::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM CARI_KART")).toLongLong(),
+        accounts(QStringLiteral("IKI")));
+
+    // The company open in this program cannot be read by gbak: told, and no file is left.
+    m_dialogs.clear();
+    select(QStringLiteral("DEMO"));
+    click("yedekle");
+    ASSERT_EQ(m_dialogs.shown().size(), 1);
+    EXPECT_EQ(m_dialogs.shown()[0].icon, core::Dialogs::Icon::Error);
+    EXPECT_TRUE(m_dialogs.shown()[0].text.contains(QStringLiteral("programda açık")))
+        << m_dialogs.shown()[0].text.toStdString();
+    EXPECT_TRUE(backups(QStringLiteral("DEMO_*")).isEmpty());
+}
+
+TEST_F(FirmaYedekTest, GeriYukleReplacesTheSelectedCompanyOnlyWhenConfirmed) {
+    const qint64 before = accounts(QStringLiteral("IKI"));
+    testsupport::TempDir tmp;
+    const QString backup = tmp.file(QStringLiteral("iki.fbk"));
+    data::backupDatabase(company(QStringLiteral("IKI")), backup);
+    addAccount(QStringLiteral("IKI"));
+
+    Frm_Firma_Tanimlari& w = open();
+    QString offeredFolder;
+    w.setFileChooser([&](QWidget*, const QString& folder) {
+        offeredFolder = folder;
+        return backup;
+    });
+    select(QStringLiteral("IKI"));
+    m_dialogs.answer(false);
+    click("geriYukle");
+    EXPECT_EQ(offeredFolder, m_inst.dir() + QStringLiteral("/Yedek"));
+    ASSERT_EQ(m_dialogs.shown().size(), 1);
+    EXPECT_TRUE(m_dialogs.shown()[0].question);
+    EXPECT_EQ(accounts(QStringLiteral("IKI")), before + 1);
+    EXPECT_EQ(databaseFiles().size(), 2);
+
+    m_dialogs.clear();
+    m_dialogs.answer(true);
+    click("geriYukle");
+    ASSERT_EQ(m_dialogs.shown().size(), 2) << m_dialogs.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(m_dialogs.shown()[1].text.startsWith(QStringLiteral("Geri yüklendi: \"IKI\"")))
+        << m_dialogs.shown()[1].text.toStdString();
+    EXPECT_EQ(committed(QStringLiteral("SELECT DATA_YOL FROM FIRMA_TANIM WHERE FIRMA_KODU = 'IKI'"))
+                  .toString(),
+              QStringLiteral("2024_14_05_33"));
+    EXPECT_EQ(accounts(QStringLiteral("IKI")), before);
+    EXPECT_EQ(databaseFiles(), (QStringList{QStringLiteral("2024_10_00_00.FDB"),
+                                            QStringLiteral("2024_14_05_33.FDB")}));
+    EXPECT_EQ(backups(QStringLiteral("IKI_*.fbk")).size(), 1);  // the replaced data
+    EXPECT_EQ(list()->text(list()->currentLine(), QStringLiteral("DATA_YOL")),
+              QStringLiteral("2024_14_05_33"));
+
+    // The logged-in company is in use: nothing is replaced and nothing is left behind.
+    m_dialogs.clear();
+    select(QStringLiteral("DEMO"));
+    m_dialogs.answer(true);
+    click("geriYukle");
+    ASSERT_EQ(m_dialogs.shown().size(), 2);
+    EXPECT_EQ(m_dialogs.shown()[1].icon, core::Dialogs::Icon::Error);
+    EXPECT_EQ(
+        committed(QStringLiteral("SELECT DATA_YOL FROM FIRMA_TANIM WHERE FIRMA_KODU = 'DEMO'"))
+            .toString(),
+        QStringLiteral("2024_10_00_00"));
+    EXPECT_EQ(databaseFiles().size(), 2);
+}
+
+TEST_F(FirmaYedekTest, YedekAyarlariSetsTheFolderAndTheKeptCount) {
+    open();
+    const QString folder = m_inst.dir() + QStringLiteral("/Baska/Yedekler");
+    QString shownFolder;
+    int shownKept = 0;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(dialog->objectName(), QStringLiteral("Frm_Yedek_Ayarlari"));
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("yedekKlasoru"));
+        auto* kept = dialog->findChild<QSpinBox*>(QStringLiteral("yedekSayisi"));
+        auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("dugmeler"));
+        ASSERT_TRUE(edit && kept && buttons);
+        shownFolder = edit->text();
+        shownKept = kept->value();
+        edit->setText(folder);
+        kept->setValue(3);
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    click("yedekAyarlari");
+
+    EXPECT_EQ(shownFolder, m_inst.dir() + QStringLiteral("/Yedek"));
+    EXPECT_EQ(shownKept, data::kDefaultKeptBackups);
+    EXPECT_TRUE(m_dialogs.shown().isEmpty()) << m_dialogs.texts().join(u'\n').toStdString();
+    EXPECT_EQ(data::backupFolder(), folder);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(data::keptBackupCount(), 3);
+}

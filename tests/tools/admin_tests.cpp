@@ -250,4 +250,77 @@ TEST(Admin, RefusesWithoutAPasswordOrInstallation) {
     EXPECT_NE(admin({QStringLiteral("uçur")}).status, 0);
 }
 
+// backup writes a verified file; restore makes a new company of it, refuses to overwrite an
+// existing one unless told, and with --replace switches the company to the backup's data.
+TEST(Admin, BackupAndRestoreOfACompany) {
+    testsupport::TempDir tmp;
+    const QString dir = tmp.file(QStringLiteral("kurulum"));
+    ASSERT_EQ(admin({QStringLiteral("init"), dir, QStringLiteral("--demo")}).status, 0);
+    const QString registry = dir + QStringLiteral("/Veri/FIRMA.FDB");
+    auto dataYol = [&](const QString& code) {
+        const auto r = rows(
+            registry,
+            QStringLiteral("SELECT DATA_YOL FROM FIRMA_TANIM WHERE FIRMA_KODU = '%1'").arg(code));
+        return r.isEmpty() ? QString() : r[0][0];
+    };
+    auto accounts = [&](const QString& code) {
+        return rows(dir + QStringLiteral("/Veri/") + dataYol(code) + QStringLiteral(".FDB"),
+                    QStringLiteral("SELECT COUNT(*) FROM CARI_KART"))[0][0];
+    };
+    const QString demoAccounts = accounts(QStringLiteral("DEMO"));
+
+    AdminRun r =
+        admin({QStringLiteral("backup"), QStringLiteral("DEMO"), QStringLiteral("--dir"), dir});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Yedek doğrulanıyor"))) << r.out.toStdString();
+    const QStringList made =
+        QDir(dir + QStringLiteral("/Yedek")).entryList({QStringLiteral("DEMO_*.fbk")});
+    ASSERT_EQ(made.size(), 1);
+    const QString file = dir + QStringLiteral("/Yedek/") + made[0];
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Yedek alındı: %1 (").arg(file)))
+        << r.out.toStdString();
+
+    r = admin(
+        {QStringLiteral("restore"), file, QStringLiteral("KOPYA"), QStringLiteral("--dir"), dir});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    ASSERT_FALSE(dataYol(QStringLiteral("KOPYA")).isEmpty());
+    EXPECT_NE(dataYol(QStringLiteral("KOPYA")), dataYol(QStringLiteral("DEMO")));
+    EXPECT_EQ(accounts(QStringLiteral("KOPYA")), demoAccounts);
+
+    const QString demoBefore = dataYol(QStringLiteral("DEMO"));
+    {
+        fb::Database db = fb::Database::attach(testsupport::embedded(
+            dir + QStringLiteral("/Veri/") + demoBefore + QStringLiteral(".FDB")));
+        fb::Transaction tr(db);
+        fb::Statement::run(tr,
+                           QStringLiteral("DELETE FROM CARI_KART WHERE NOT EXISTS (SELECT 1 FROM "
+                                          "CARI_HAREKET H WHERE H.CARI_KART_ID = CARI_KART.ID)"));
+        fb::Statement::run(tr,
+                           QStringLiteral("INSERT INTO CARI_KART (ID, UNVANI, CARI_GRUP_ID) VALUES "
+                                          "(GEN_ID(GEN_CARI_KART_ID, 1), 'Sonradan', -1)"));
+        tr.commit();
+    }
+    ASSERT_NE(accounts(QStringLiteral("DEMO")), demoAccounts);
+    r = admin(
+        {QStringLiteral("restore"), file, QStringLiteral("DEMO"), QStringLiteral("--dir"), dir});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("--replace"))) << r.err.toStdString();
+    EXPECT_EQ(dataYol(QStringLiteral("DEMO")), demoBefore);
+
+    r = admin({QStringLiteral("restore"), file, QStringLiteral("DEMO"), QStringLiteral("--replace"),
+               QStringLiteral("--dir"), dir});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_NE(dataYol(QStringLiteral("DEMO")), demoBefore);
+    EXPECT_EQ(accounts(QStringLiteral("DEMO")), demoAccounts);
+    EXPECT_FALSE(
+        QFile::exists(dir + QStringLiteral("/Veri/") + demoBefore + QStringLiteral(".FDB")));
+    // The replaced data is kept in a backup of its own.
+    EXPECT_EQ(QDir(dir + QStringLiteral("/Yedek")).entryList({QStringLiteral("DEMO_*.fbk")}).size(),
+              2);
+
+    r = admin({QStringLiteral("backup"), QStringLiteral("YOK"), QStringLiteral("--dir"), dir});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Firma bulunamadı: YOK"))) << r.err.toStdString();
+}
+
 }  // namespace
