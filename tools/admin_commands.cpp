@@ -17,6 +17,7 @@
 #include "data/credential_store.h"
 #include "data/password.h"
 #include "data/schema.h"
+#include "data/schema_upgrade.h"
 #include "fb/script.h"
 #include "fb/statement.h"
 #include "demo_data.h"
@@ -57,6 +58,12 @@ Komutlar:
       --replace ile veri tabanını yedektekiyle değiştirir: önce yedekten yeni bir
       veri tabanı kurar, eskisinin yedeğini alır, sonra firmayı yenisine bağlar ve
       eskisini siler. Firma kullanımdayken değiştirilmez.
+  upgrade KOD|--all [--dir KLASÖR]
+      KOD kodlu firmanın (--all ile bütün firmaların) veri tabanını programın şema
+      sürümüne yükseltir: programdan eski olanın önce yedeğini alır (backup gibi),
+      sonra yükseltme adımlarını çalıştırır. Firma kayıtları (FIRMA.FDB) ve boş
+      şablon da yükseltilir. Programdan yeni bir veri tabanına dokunulmaz. Veri
+      tabanını başka biri kullanırken yükseltilmez.
   db-password [--dir KLASÖR]
       Firebird sunucusu kullanan kurulumlarda veri tabanı parolasını masaüstünün
       parola deposuna kaydeder.
@@ -558,6 +565,75 @@ int cmdRestore(const QStringList& raw, QTextStream& out) {
     return 0;
 }
 
+// Brings the registry, the empty template and the named companies up to the program's schema
+// version, each company after a backup of it. A company that fails is told and the others go on.
+int cmdUpgrade(const QStringList& raw, QTextStream& out) {
+    const Args a = Args::parse(raw, {QStringLiteral("--dir")}, {QStringLiteral("--all")});
+    const bool all = a.has(QStringLiteral("--all"));
+    if (a.words.size() > 1 || all == (a.words.size() == 1))
+        fail(QStringLiteral("Kullanım: upgrade KOD|--all [--dir KLASÖR]"));
+    const Installation inst = Installation::open(a);
+    auto tell = [&out](const QString& label) {
+        return [&out, label](const QString& step) {
+            out << QStringLiteral("%1: %2\n").arg(label, step);
+            out.flush();
+        };
+    };
+
+    std::vector<std::pair<QString, QString>> companies;  // code, DATA_YOL
+    {
+        fb::Database registry = fb::Database::attach(inst.registry());
+        // Its steps only add, and it holds no books: no backup.
+        data::upgradeSchema(registry, data::Schema::Registry, tell(QStringLiteral("FIRMA.FDB")));
+        out << QStringLiteral("FIRMA.FDB: şema sürümü %1\n").arg(data::schemaVersion(registry));
+        fb::Transaction tr(registry, fb::TransactionOptions{.readOnly = true});
+        fb::Statement q(tr, QStringLiteral("SELECT FIRMA_KODU, DATA_YOL FROM FIRMA_TANIM ORDER BY ID"));
+        q.execute();
+        QStringList seen;
+        while (q.next()) {
+            const QString code = q.value(0).toString();
+            // The first company with a code, as at login.
+            if ((!all && code != a.words[0]) || seen.contains(code)) continue;
+            seen << code;
+            companies.emplace_back(code, q.value(1).toString());
+        }
+    }
+    const QString templ = core::templatePath(inst.databaseFolder());
+    if (!core::isServerPath(inst.databaseFolder()) && QFileInfo::exists(templ)) {
+        // The template holds no data: nothing to back up.
+        fb::Database db = fb::Database::attach(inst.params(templ));
+        data::upgradeSchema(db, data::Schema::Company, tell(QStringLiteral("Bos_Data")));
+        out << QStringLiteral("Bos_Data: şema sürümü %1\n").arg(data::schemaVersion(db));
+    }
+    if (companies.empty())
+        fail(all ? QStringLiteral("Kayıtlı firma yok.") : QStringLiteral("Firma bulunamadı: %1").arg(a.words[0]));
+
+    int failed = 0;
+    for (const auto& [code, dataYol] : companies) {
+        const fb::ConnectParams params =
+            inst.params(core::companyDatabasePath(inst.databaseFolder(), dataYol));
+        try {
+            const data::SchemaCheck check = data::bringUpToDate(
+                params, data::Schema::Company,
+                [&, code = code] {
+                    const QString file = data::backupCompany(params, code, tell(code));
+                    out << QStringLiteral("%1: yedek alındı: %2\n").arg(code, file);
+                },
+                tell(code));
+            out << (check.isCurrent()
+                        ? QStringLiteral("%1: güncel (şema sürümü %2)\n").arg(code).arg(check.current)
+                        : QStringLiteral("%1: şema sürümü %2'den %3'e yükseltildi\n")
+                              .arg(code)
+                              .arg(check.found)
+                              .arg(check.current));
+        } catch (const fb::DbError& e) {
+            ++failed;
+            out << QStringLiteral("%1: yükseltilemedi: %2\n").arg(code, e.text());
+        }
+    }
+    return failed == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int run(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -576,6 +652,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
         if (command == QLatin1String("db-password")) return cmdDbPassword(rest, out);
         if (command == QLatin1String("backup")) return cmdBackup(rest, out);
         if (command == QLatin1String("restore")) return cmdRestore(rest, out);
+        if (command == QLatin1String("upgrade")) return cmdUpgrade(rest, out);
         err << QStringLiteral("Bilinmeyen komut: %1\n\n").arg(command) << QString::fromUtf8(kUsage);
         return 2;
     } catch (const Failure& f) {

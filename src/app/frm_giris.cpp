@@ -21,6 +21,7 @@
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "core/settingsfiles.h"
+#include "data/backup.h"
 #include "data/connection_settings.h"
 #include "data/login.h"
 #include "ui/error_display.h"
@@ -228,6 +229,9 @@ void Frm_Giris::tamam() {
         progress->setLabelText(step);
         progress->show();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    ctx.backup = [](const fb::ConnectParams& db, const QString& company, const data::UpgradeProgress& step) {
+        return data::backupCompany(db, company, step);
     };
     const data::LoginForm form{m_company->currentText(), m_user->text(), m_password->text(),
                                m_remember->isChecked()};

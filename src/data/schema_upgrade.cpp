@@ -125,13 +125,19 @@ void refuseWhileShared(fb::Database& db) {
 
 SchemaCheck bringUpToDate(const fb::ConnectParams& params, Schema schema,
                           const std::function<void()>& backup, const UpgradeProgress& progress) {
-    fb::Database db = fb::Database::attach(params);
-    const SchemaCheck check = checkSchema(db, schema);
-    if (check.isNewer()) throw fb::DbError(newerSchemaText(QStringLiteral("Veri tabanı"), check));
-    if (check.isCurrent()) return check;
-    // Told before a backup that may take minutes, and again after it.
-    refuseWhileShared(db);
+    SchemaCheck check;
+    {
+        fb::Database db = fb::Database::attach(params);
+        check = checkSchema(db, schema);
+        if (check.isNewer()) throw fb::DbError(newerSchemaText(QStringLiteral("Veri tabanı"), check));
+        if (check.isCurrent()) return check;
+        // Told before a backup that may take minutes, and again after it.
+        refuseWhileShared(db);
+    }
+    // The backup tool opens the database itself, which the embedded engine allows to one
+    // program at a time: this one lets go of it meanwhile.
     if (backup) backup();
+    fb::Database db = fb::Database::attach(params);
     upgradeSchema(db, schema, progress);
     return check;
 }

@@ -8,6 +8,7 @@
 
 #include "core/inifile.h"
 #include "data/password.h"
+#include "data/schema_upgrade.h"
 #include "fb/statement.h"
 #include "support/fb_fixture.h"
 #include "support/firebird_server.h"
@@ -321,6 +322,58 @@ TEST(Admin, BackupAndRestoreOfACompany) {
     r = admin({QStringLiteral("backup"), QStringLiteral("YOK"), QStringLiteral("--dir"), dir});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("Firma bulunamadı: YOK"))) << r.err.toStdString();
+}
+
+// Every company older than the program is backed up and brought up to date, the template too;
+// a current one is left alone and a newer one is refused without stopping the others.
+TEST(Admin, UpgradeBacksUpAndBringsEveryCompanyUpToDate) {
+    testsupport::TempDir tmp;
+    const QString dir = tmp.file(QStringLiteral("k"));
+    ASSERT_EQ(admin({QStringLiteral("init"), dir, QStringLiteral("--demo")}).status, 0);
+    const QStringList dirArg{QStringLiteral("--dir"), dir};
+    ASSERT_EQ(admin(QStringList{QStringLiteral("company"), QStringLiteral("add"), QStringLiteral("ESKI"),
+                                QStringLiteral("Eski Şirket")} + dirArg).status, 0);
+    const QString folder = dir + QStringLiteral("/Veri");
+    const QString registry = folder + QStringLiteral("/FIRMA.FDB");
+    const QString eski = folder + QLatin1Char('/') +
+                         rows(registry, QStringLiteral("SELECT DATA_YOL FROM FIRMA_TANIM WHERE FIRMA_KODU = 'ESKI'"))[0][0] +
+                         QStringLiteral(".FDB");
+    testsupport::createFirstRecordedCompany(eski);
+    testsupport::createFirstRecordedCompany(folder + QStringLiteral("/Bos_Data/DATA.FDB"));
+    {
+        fb::Database db = fb::Database::attach(testsupport::embedded(eski));
+        fb::Transaction tr(db);
+        fb::Statement::run(tr, QStringLiteral("INSERT INTO CARI_KART (ID, CARI_KODU, UNVANI, CARI_GRUP_ID) "
+                                              "VALUES (1, '120.001', 'Işıl Ünal', -1)"));
+        tr.commit();
+    }
+    const int current = data::currentSchemaVersion(data::Schema::Company);
+
+    EXPECT_NE(admin(QStringList{QStringLiteral("upgrade")} + dirArg).status, 0);
+    const AdminRun r = admin(QStringList{QStringLiteral("upgrade"), QStringLiteral("--all")} + dirArg);
+    EXPECT_EQ(r.status, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("ESKI: şema sürümü 1'den %1'e yükseltildi").arg(current))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("DEMO: güncel"))) << r.out.toStdString();
+    for (const QString& path : {eski, folder + QStringLiteral("/Bos_Data/DATA.FDB")}) {
+        fb::Database db = fb::Database::attach(testsupport::embedded(path));
+        EXPECT_EQ(data::schemaVersion(db), current) << path.toStdString();
+    }
+    EXPECT_EQ(rows(eski, QStringLiteral("SELECT UNVANI FROM CARI_KART"))[0][0], QStringLiteral("Işıl Ünal"));
+    // The backup taken first holds the company as it was.
+    const QRegularExpression backupLine(QStringLiteral("ESKI: yedek alındı: (\\S+)"));
+    const auto m = backupLine.match(r.out);
+    ASSERT_TRUE(m.hasMatch()) << r.out.toStdString();
+    EXPECT_TRUE(QFile::exists(m.captured(1)));
+    EXPECT_EQ(admin(QStringList{QStringLiteral("check")} + dirArg).status, 0);
+
+    {
+        fb::Database db = fb::Database::attach(testsupport::embedded(eski));
+        data::recordSchemaVersion(db, current + 1);
+    }
+    const AdminRun newer = admin(QStringList{QStringLiteral("upgrade"), QStringLiteral("--all")} + dirArg);
+    EXPECT_EQ(newer.status, 1);
+    EXPECT_TRUE(newer.out.contains(QStringLiteral("ESKI: yükseltilemedi"))) << newer.out.toStdString();
+    EXPECT_TRUE(newer.out.contains(QStringLiteral("DEMO: güncel"))) << newer.out.toStdString();
 }
 
 }  // namespace
