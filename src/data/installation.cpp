@@ -220,8 +220,10 @@ InstallationResult createInstallation(const InstallationSettings& settings,
     if (!onServer) {
         step(QStringLiteral("Boş firma şablonu (Bos_Data/DATA.FDB) oluşturuluyor..."));
         const QString templ = core::templatePath(inst.databaseFolder());
-        undo.file(templ);
+        // A file that was there before is not ours to remove when the creation refuses it.
+        const bool existed = QFileInfo::exists(templ);
         data::createDatabase(inst.params(templ), data::Schema::Company);
+        if (!existed) undo.file(templ);
     }
 
     InstallationResult result{dir, inst.databaseFolder(), QString()};
