@@ -72,6 +72,7 @@ QPushButton* chooserButton(const QString& objectName, const QString& accessibleN
     b->setObjectName(objectName);
     b->setAccessibleName(accessibleName);
     b->setAutoDefault(false);
+    b->setMaximumWidth(b->fontMetrics().horizontalAdvance(b->text()) * 3);
     return b;
 }
 
@@ -188,7 +189,7 @@ Frm_Ilk_Kurulum::Frm_Ilk_Kurulum(QWidget* parent)
     main->addWidget(admin);
     main->addWidget(company);
     main->addLayout(buttons);
-    setMinimumWidth(560);
+    setMinimumWidth(640);
 
     QWidget* previous = nullptr;
     for (QWidget* w :
