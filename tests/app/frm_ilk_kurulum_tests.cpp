@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -144,8 +145,24 @@ TEST_F(FrmIlkKurulumTest, TheDefaultsAndTheTypedEntriesMakeAnInstallationToLogIn
         EXPECT_EQ(w->adminField()->text(), QStringLiteral("YONETICI"));
         EXPECT_TRUE(w->okButton()->isDefault());
 
+        // The window goes on answering while the installation is made: its progress window
+        // shows the steps as they come.
+        QStringList steps;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            const auto* progress = w->findChild<QProgressDialog*>();
+            if (progress && progress->isVisible() &&
+                (steps.isEmpty() || steps.last() != progress->labelText()))
+                steps << progress->labelText();
+        });
+        watch.start(5);
         type(*w, QStringLiteral("gizli"), QStringLiteral("gizli"), QStringLiteral("AĞAÇ"), demo);
+        watch.stop();
         ASSERT_EQ(w->result(), QDialog::Accepted) << m_dialogs.texts().join(u'\n').toStdString();
+        if (demo) {
+            EXPECT_TRUE(steps.contains(QStringLiteral("Örnek veriler yazılıyor...")))
+                << steps.join(u'|').toStdString();
+        }
         EXPECT_TRUE(m_dialogs.texts().isEmpty());
         EXPECT_EQ(w->companyCode(), QStringLiteral("AĞAÇ"));
         EXPECT_EQ(w->adminName(), QStringLiteral("YONETICI"));
