@@ -1,10 +1,12 @@
 #include "data/installation.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -29,6 +31,14 @@ namespace {
 void writeIni(const QString& path, const QString& section, const core::IniFile::Entries& entries) {
     QString error;
     if (!core::IniFile::write(path, section, entries, &error)) fail(error);
+}
+
+// The credential store answers through the application's own thread: asked from another one it
+// never answers. Blocks until done; that thread must be running its event loop meanwhile.
+void onStoreThread(const std::function<void()>& ask) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) return ask();
+    QMetaObject::invokeMethod(app, ask, Qt::BlockingQueuedConnection);
 }
 
 // Removes, on failure, everything that the installation made, newest first.
@@ -59,11 +69,13 @@ class Undo {
     // A credential store entry: what it held before comes back, or it goes.
     void storedSecret(const QString& key, std::optional<QString> before) {
         m_steps.push_back([key, before] {
-            const CredentialStore store;
-            if (before)
-                store.write(key, *before);
-            else
-                store.remove(key);
+            onStoreThread([&key, &before] {
+                const CredentialStore store;
+                if (before)
+                    store.write(key, *before);
+                else
+                    store.remove(key);
+            });
         });
     }
     void done() { m_done = true; }
@@ -75,16 +87,19 @@ class Undo {
 
 // Keeps the database password in the credential store, where the program looks for it.
 void storeDatabasePassword(Undo& undo, const QString& databaseFolder, const QString& password) {
-    const CredentialStore store;
     const QString key = databasePasswordKey(databaseFolder);
     QString old;
-    const CredentialStore::Result before = store.read(key, &old);
-    if (before == CredentialStore::Result::Unavailable)
-        fail(QStringLiteral("Parola deposuna yazılamadı: %1 (%2)")
-                 .arg(store.lastError(), store.lastDetail()));
-    if (store.write(key, password) != CredentialStore::Result::Ok)
-        fail(QStringLiteral("Parola deposuna yazılamadı: %1 (%2)")
-                 .arg(store.lastError(), store.lastDetail()));
+    CredentialStore::Result before = CredentialStore::Result::Unavailable;
+    CredentialStore::Result written = CredentialStore::Result::Unavailable;
+    QString error;
+    onStoreThread([&] {
+        const CredentialStore store;
+        before = store.read(key, &old);
+        if (before != CredentialStore::Result::Unavailable) written = store.write(key, password);
+        error = QStringLiteral("%1 (%2)").arg(store.lastError(), store.lastDetail());
+    });
+    if (before == CredentialStore::Result::Unavailable || written != CredentialStore::Result::Ok)
+        fail(QStringLiteral("Parola deposuna yazılamadı: %1").arg(error));
     undo.storedSecret(
         key, before == CredentialStore::Result::Ok ? std::optional<QString>(old) : std::nullopt);
 }

@@ -70,7 +70,9 @@ void checkNoInstallation(const QString& folder, const QString& databaseFolder);
 // database folder only: on a server every company is built from the schema), and the first
 // company. Throws InstallationError or fb::DbError; whatever it had made by then (folders,
 // files, databases, the stored password) is removed again, so a failure leaves nothing behind.
-// Points the program folder at the installation (core::ProgramFolder::setOverride).
+// Points the program folder at the installation (core::ProgramFolder::setOverride). May run on
+// a thread of its own; the credential store is then asked on the application's thread, which
+// must go on running its event loop until this returns.
 InstallationResult createInstallation(const InstallationSettings& settings,
                                       const InstallationProgress& progress = {});
 

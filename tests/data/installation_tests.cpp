@@ -5,7 +5,11 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QEventLoop>
 #include <QFile>
+#include <QThread>
+#include <exception>
+#include <memory>
 
 #include "core/inifile.h"
 #include "core/paths.h"
@@ -57,13 +61,34 @@ QStringList filesHolding(const QString& folder, const QString& text) {
     return found;
 }
 
+// Makes the installation on a thread of its own, as the first-run window does, while this one
+// waits in its event loop; returns what it threw.
+std::exception_ptr makeOnAThread(const data::InstallationSettings& s,
+                                 data::InstallationResult* made,
+                                 const data::InstallationProgress& progress = {}) {
+    std::exception_ptr failure;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        try {
+            *made = data::createInstallation(s, progress);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }));
+    QEventLoop loop;
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    loop.exec();
+    worker->wait();
+    return failure;
+}
+
 TEST_F(InstallationTest, OnAServerTheUserGoesToTheSettingsAndThePasswordToTheStore) {
     testsupport::FirebirdServer server;
     const QString key = data::databasePasswordKey(server.serverFolder());
     QStringList steps;
-    const data::InstallationResult made =
-        data::createInstallation(serverSettings(server.serverFolder(), server.password()),
-                                 [&steps](const QString& step) { steps << step; });
+    data::InstallationResult made;
+    ASSERT_FALSE(makeOnAThread(serverSettings(server.serverFolder(), server.password()), &made,
+                               [&steps](const QString& step) { steps << step; }));
     EXPECT_EQ(made.databaseFolder, server.serverFolder());
     EXPECT_TRUE(
         steps.contains(QStringLiteral("Veri tabanı parolası parola deposuna kaydediliyor...")));
@@ -101,7 +126,10 @@ TEST_F(InstallationTest, AFailureGivesTheStoreBackWhatItHeld) {
         }
         data::InstallationSettings s = serverSettings(server.serverFolder(), server.password());
         s.companyCode = QString(31, u'K');  // one more than the registry's column holds
-        EXPECT_THROW(data::createInstallation(s), fb::DbError);
+        data::InstallationResult made;
+        const std::exception_ptr failure = makeOnAThread(s, &made);
+        ASSERT_TRUE(failure);
+        EXPECT_THROW(std::rethrow_exception(failure), fb::DbError);
         QString stored;
         if (heldOne) {
             EXPECT_EQ(m_store.read(key, &stored), data::CredentialStore::Result::Ok);
