@@ -15,12 +15,12 @@
 #include "data/company_files.h"
 #include "data/connection_settings.h"
 #include "data/credential_store.h"
+#include "data/installation.h"
 #include "data/password.h"
 #include "data/schema.h"
 #include "data/schema_upgrade.h"
 #include "fb/script.h"
 #include "fb/statement.h"
-#include "demo_data.h"
 #include "terminal.h"
 
 namespace admin {
@@ -127,22 +127,9 @@ QString askPasswordTwice(const char* envName, const QString& what) {
     return *first;
 }
 
-// One installation folder: its settings and the databases its Db_Ayar.ini names. The program
-// folder is pointed at it, so every settings path is formed exactly as the program forms it.
-struct Installation {
-    QString dir;
-
-    explicit Installation(const QString& folder) : dir(QDir(folder).absolutePath()) {
-        core::ProgramFolder::setOverride(dir);
-    }
-    QString dbAyar() const {
-        return core::ProgramFolder::settingsFile(QStringLiteral("Db_Ayar.ini"));
-    }
-    QString databaseFolder() const { return core::databaseFolder(); }
-    fb::ConnectParams params(const QString& path) const {
-        return data::connectParams(path, dbAyar(), databaseFolder());
-    }
-    fb::ConnectParams registry() const { return params(core::registryPath(databaseFolder())); }
+// One installation folder, named by --dir or the current folder.
+struct Installation : data::Installation {
+    using data::Installation::Installation;
 
     static Installation open(const Args& a) {
         Installation inst(a.value(QStringLiteral("--dir"), QDir::currentPath()));
@@ -155,154 +142,28 @@ struct Installation {
     }
 };
 
-void addUser(fb::Transaction& tr, const QString& name, const QString& password, bool admin) {
-    if (name.isEmpty()) fail(QStringLiteral("Kullanıcı adı boş olamaz."));
-    const fb::Value existing = fb::Statement::scalar(
-        tr, QStringLiteral("SELECT COUNT(*) FROM KULLANICI WHERE KULLANICI_ADI = :AD"),
-        {{QStringLiteral("AD"), name}});
-    if (existing.toLongLong() > 0) fail(QStringLiteral("Bu kullanıcı zaten var: %1").arg(name));
-    fb::Statement::run(
-        tr,
-        QStringLiteral("INSERT INTO KULLANICI (ID, KULLANICI_ADI, SIFRE, YONETICI, EKLE, DEGISTIR, "
-                       "SIL, INCELE) VALUES (:ID, :AD, :SIFRE, :YONETICI, '', '', '', '')"),
-        {{QStringLiteral("ID"), fb::nextValue(tr, QStringLiteral("GEN_FIRMA_TANIM_ID"))},
-         {QStringLiteral("AD"), name},
-         {QStringLiteral("SIFRE"), data::hashPassword(password)},
-         {QStringLiteral("YONETICI"), admin ? QStringLiteral("True") : QStringLiteral("False")}});
-}
-
-// Adds a company row and its database; the database is removed again when the row cannot be
-// written, so no orphan file stays behind.
-QString addCompany(const Installation& inst, fb::Database& registry, const QString& code,
-                   const QString& title) {
-    if (code.isEmpty()) fail(QStringLiteral("Firma Kodu boş bırakılamaz"));
-    const QString folder = inst.databaseFolder();
-    fb::Transaction tr(registry);
-    auto taken = [&](const QString& name) {
-        return data::companyDatabaseExists(folder, name) ||
-               fb::Statement::scalar(
-                   tr,
-                   QStringLiteral(
-                       "SELECT COUNT(*) FROM FIRMA_TANIM WHERE UPPER(DATA_YOL) = UPPER(:N)"),
-                   {{QStringLiteral("N"), name}})
-                       .toLongLong() > 0;
-    };
-    const QString name = data::newCompanyDatabaseName(QDateTime::currentDateTime(), taken);
-    data::createCompanyDatabase(folder, name, inst.params(folder));
-    try {
-        fb::Statement::run(
-            tr,
-            QStringLiteral("INSERT INTO FIRMA_TANIM (ID, FIRMA_KODU, UNVANI, DATA_YOL) "
-                           "VALUES (:ID, :KOD, :UNVAN, :YOL)"),
-            {{QStringLiteral("ID"), fb::nextValue(tr, QStringLiteral("GEN_FIRMA_TANIM_ID"))},
-             {QStringLiteral("KOD"), code},
-             {QStringLiteral("UNVAN"), title},
-             {QStringLiteral("YOL"), name}});
-        tr.commit();
-    } catch (...) {
-        data::removeDatabase(inst.params(core::companyDatabasePath(folder, name)));
-        throw;
-    }
-    return name;
-}
-
-void writeIni(const QString& path, const QString& section, const core::IniFile::Entries& entries) {
-    QString error;
-    if (!core::IniFile::write(path, section, entries, &error)) fail(error);
-}
-
-// Removes, on failure, everything that init created, newest first.
-class Undo {
-  public:
-    ~Undo() {
-        if (m_done) return;
-        for (auto it = m_steps.rbegin(); it != m_steps.rend(); ++it) (*it)();
-    }
-    void mkpath(const QString& path) {
-        QDir d(path);
-        QStringList created;
-        for (QString p = d.absolutePath(); !QFileInfo::exists(p); p = QFileInfo(p).path())
-            created.prepend(p);
-        if (!QDir().mkpath(path)) fail(QStringLiteral("Klasör oluşturulamadı: %1").arg(path));
-        for (const QString& p : created) m_steps.push_back([p] { QDir(p).removeRecursively(); });
-    }
-    void file(const QString& path) {
-        m_steps.push_back([path] { QFile::remove(path); });
-    }
-    // A database here or on a server.
-    void database(const fb::ConnectParams& params) {
-        m_steps.push_back([params] { data::removeDatabase(params); });
-    }
-    void done() { m_done = true; }
-
-  private:
-    std::vector<std::function<void()>> m_steps;
-    bool m_done = false;
-};
-
 int cmdInit(const QStringList& raw, QTextStream& out) {
     const Args a = Args::parse(raw, {QStringLiteral("--admin-user"), QStringLiteral("--db-dir")},
                                {QStringLiteral("--demo")});
     if (a.words.size() != 1) fail(QStringLiteral("init bir klasör bekliyor."));
-    const QString dir = QDir(a.words[0]).absolutePath();
-    const QString dbDir = a.value(QStringLiteral("--db-dir"), dir + QStringLiteral("/Veri"));
-    const QString adminName = a.value(QStringLiteral("--admin-user"), QStringLiteral("YONETICI"));
-    // On a server the databases are made through the server, in a folder of the server's
-    // machine that must exist there; the server builds every company from the schema, so it
-    // keeps no empty template.
-    const bool onServer = core::isServerPath(dbDir);
-    const Installation inst(dir);
-    if (QFileInfo::exists(inst.dbAyar()) || (!onServer && QFileInfo::exists(core::registryPath(dbDir))))
-        fail(QStringLiteral("Bu klasörde zaten bir kurulum var: %1").arg(dir));
-    const QString password = askPasswordTwice(
-        "ZARVO_ADMIN_PASSWORD", QStringLiteral("%1 kullanıcısının parolası").arg(adminName));
-
-    Undo undo;
-    for (const QString& sub :
-         {QStringLiteral("/Ayarlar"), QStringLiteral("/Rapor/Cari"), QStringLiteral("/Rapor/Stok")})
-        undo.mkpath(dir + sub);
-    if (!onServer) undo.mkpath(dbDir + QStringLiteral("/Bos_Data"));
-
-    undo.file(inst.dbAyar());
-    writeIni(inst.dbAyar(), QStringLiteral("DB_YOL"),
-             {{QStringLiteral("Veri Tabani Yol"), onServer ? dbDir : QDir(dbDir).absolutePath()}});
-    const QString ozel = core::ProgramFolder::settingsFile(QStringLiteral("OzelAlanlar.ini"));
-    undo.file(ozel);
-    writeIni(ozel, QStringLiteral("ACILIS"), {{QStringLiteral("CARI"), QString()}});
-    writeIni(ozel, QStringLiteral("OZEL_ALAN"),
-             {{QStringLiteral("OZEL_ALAN1"), QString()},
-              {QStringLiteral("OZEL_ALAN2"), QString()},
-              {QStringLiteral("OZEL_ALAN3"), QString()}});
-
-    const fb::ConnectParams registryParams = inst.registry();
-    data::createDatabase(registryParams, data::Schema::Registry);
-    undo.database(registryParams);
-    if (!onServer) {
-        const QString templ = core::templatePath(inst.databaseFolder());
-        undo.file(templ);
-        data::createDatabase(inst.params(templ), data::Schema::Company);
-    }
-
-    fb::Database registry = fb::Database::attach(registryParams);
-    {
-        fb::Transaction tr(registry);
-        addUser(tr, adminName, password, true);
-        tr.commit();
-    }
-    out << QStringLiteral("Kurulum oluşturuldu: %1\n").arg(dir);
-    out << QStringLiteral("Veri tabanı klasörü: %1\n").arg(inst.databaseFolder());
-    out << QStringLiteral("Yönetici: %1\n").arg(adminName);
+    data::InstallationSettings s;
+    s.folder = QDir(a.words[0]).absolutePath();
+    s.databaseFolder = a.value(QStringLiteral("--db-dir"), s.folder + QStringLiteral("/Veri"));
+    s.adminName = a.value(QStringLiteral("--admin-user"), QStringLiteral("YONETICI"));
+    // Asked only once it is clear that there is something to make.
+    data::checkNoInstallation(s.folder, s.databaseFolder);
+    s.adminPassword = askPasswordTwice(
+        "ZARVO_ADMIN_PASSWORD", QStringLiteral("%1 kullanıcısının parolası").arg(s.adminName));
     if (a.has(QStringLiteral("--demo"))) {
-        const QString name = addCompany(inst, registry, QStringLiteral("DEMO"),
-                                        QStringLiteral("Demo Ticaret Ltd. Şti."));
-        const QString demoPath = core::companyDatabasePath(inst.databaseFolder(), name);
-        undo.database(inst.params(demoPath));
-        fb::Database demo = fb::Database::attach(inst.params(demoPath));
-        fillDemoCompany(demo, QDate::currentDate());
-        out << QStringLiteral("Örnek firma: DEMO (%1.FDB)\n").arg(name);
+        s.companyCode = QStringLiteral("DEMO");
+        s.companyTitle = QStringLiteral("Demo Ticaret Ltd. Şti.");
+        s.demoData = true;
     }
-    registry.close();
-    undo.done();
+    const data::InstallationResult made = data::createInstallation(s);
+    out << QStringLiteral("Kurulum oluşturuldu: %1\n").arg(made.folder);
+    out << QStringLiteral("Veri tabanı klasörü: %1\n").arg(made.databaseFolder);
+    out << QStringLiteral("Yönetici: %1\n").arg(s.adminName);
+    if (s.demoData) out << QStringLiteral("Örnek firma: DEMO (%1.FDB)\n").arg(made.companyDatabase);
     return 0;
 }
 
@@ -312,7 +173,7 @@ int cmdCompany(const QStringList& raw, QTextStream& out) {
         fail(QStringLiteral("Kullanım: company add KOD ÜNVAN [--dir KLASÖR]"));
     const Installation inst = Installation::open(a);
     fb::Database registry = fb::Database::attach(inst.registry());
-    const QString name = addCompany(inst, registry, a.words[1], a.words[2]);
+    const QString name = data::addCompany(inst, registry, a.words[1], a.words[2]);
     out << QStringLiteral("Firma eklendi: %1 (%2.FDB)\n").arg(a.words[1], name);
     return 0;
 }
@@ -326,7 +187,7 @@ int cmdUser(const QStringList& raw, QTextStream& out) {
     fb::Transaction tr(registry);
     const QString password = askPasswordTwice(
         "ZARVO_ADMIN_PASSWORD", QStringLiteral("%1 kullanıcısının parolası").arg(a.words[1]));
-    addUser(tr, a.words[1], password, a.has(QStringLiteral("--admin")));
+    data::addUser(tr, a.words[1], password, a.has(QStringLiteral("--admin")));
     tr.commit();
     out << QStringLiteral("Kullanıcı eklendi: %1\n").arg(a.words[1]);
     return 0;
@@ -656,6 +517,8 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
         err << QStringLiteral("Bilinmeyen komut: %1\n\n").arg(command) << QString::fromUtf8(kUsage);
         return 2;
     } catch (const Failure& f) {
+        err << QStringLiteral("Hata: %1\n").arg(f.text);
+    } catch (const data::InstallationError& f) {
         err << QStringLiteral("Hata: %1\n").arg(f.text);
     } catch (const fb::DbError& e) {
         err << QStringLiteral("Veri tabanı hatası: %1\n").arg(e.text());

@@ -1,12 +1,18 @@
 #include "app/application.h"
 
+#include <QFileInfo>
+#include <optional>
+#include <utility>
+
 #include "accounts/page_cari_hareketler.h"
 #include "accounts/page_cari_hesaplar.h"
 #include "accounts/page_vade_listesi.h"
 #include "admin/frm_firma_tanimlari.h"
 #include "admin/frm_kullanici.h"
 #include "app/frm_giris.h"
+#include "app/frm_ilk_kurulum.h"
 #include "app/program_end.h"
+#include "core/paths.h"
 #include "ui/frm_tanimlar.h"
 
 namespace app {
@@ -37,8 +43,19 @@ void Application::abandon() noexcept {
     m_registry.abandon();
 }
 
+bool Application::isInstalled() {
+    return QFileInfo(core::ProgramFolder::settingsFolder()).isDir();
+}
+
 bool Application::login() {
+    std::optional<std::pair<QString, QString>> made;
+    if (!isInstalled()) {
+        Frm_Ilk_Kurulum kurulum;
+        if (kurulum.exec() != QDialog::Accepted) return false;
+        made.emplace(kurulum.companyCode(), kurulum.adminName());
+    }
     Frm_Giris giris(m_registry, m_company, m_store, [this] { showMainWindow(); });
+    if (made) giris.preset(made->first, made->second);
     return giris.exec() == QDialog::Accepted && m_main;
 }
 

@@ -19,7 +19,12 @@ class Application : public QObject {
     ~Application() override;
 
     // Shows the login modally; true when a login succeeded and the main window is shown.
+    // Where there is no installation yet (no Ayarlar in the program folder) the first-run
+    // window comes before it, and the login starts from the company and user it made;
+    // cancelling that window ends the program as cancelling the login does.
     bool login();
+    // True when the program folder holds Ayarlar.
+    static bool isInstalled();
     // The normal end: closes the main window if it is still there and disconnects both
     // databases, committing what is open.
     void close();

@@ -190,11 +190,20 @@ void Frm_Giris::prepare() {
     m_company->setEditText(r.company);
     m_user->setText(r.user);
     if (r.remember) m_password->setText(r.password);
-    if (r.remember) {
+    if (m_preset) {
+        m_company->setEditText(m_preset->first);
+        m_user->setText(m_preset->second);
+        m_password->clear();
+        m_password->setFocus();
+    } else if (r.remember) {
         m_ok->setFocus();
     } else {
         m_company->setFocus();
     }
+}
+
+void Frm_Giris::preset(const QString& company, const QString& user) {
+    m_preset.emplace(company, user);
 }
 
 void Frm_Giris::tamam() {

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include "data/company_data.h"
 #include "data/credential_store.h"
@@ -35,6 +37,9 @@ class Frm_Giris : public QDialog {
     // True while the window waits for the registry, the company database or the credential
     // store; it takes no input then.
     bool isBusy() const { return m_busy; }
+    // Starts from this company and user instead of the remembered ones, with the focus on the
+    // password (after a first installation was made). Call before the window is shown.
+    void preset(const QString& company, const QString& user);
 
   public Q_SLOTS:
     void reject() override;
@@ -54,6 +59,7 @@ class Frm_Giris : public QDialog {
     QString m_databaseFolder;
     bool m_prepared = false;
     bool m_busy = false;
+    std::optional<std::pair<QString, QString>> m_preset;
 
     QComboBox* m_company;
     QLineEdit* m_user;

@@ -27,7 +27,7 @@
 #include "core/paths.h"
 #include "data/row_set.h"
 #include "data/schema.h"
-#include "demo_data.h"
+#include "data/demo_data.h"
 #include "fb/statement.h"
 #include "ui/data_grid.h"
 #include "ui/frm_kolon_ayarla.h"
@@ -367,7 +367,7 @@ int main(int argc, char** argv) {
         folder.filePath(QStringLiteral("ornek.fdb")), QStringLiteral("SYSDBA"), {}};
     data::createDatabase(params, data::Schema::Company);
     fb::Database db = fb::Database::attach(params);
-    admin::fillDemoCompany(db, QDate::currentDate());
+    data::fillDemoCompany(db, QDate::currentDate());
     if (const int rows = args.value(QStringLiteral("rows")).toInt(); rows > 0)
         addMovements(db, rows);
 

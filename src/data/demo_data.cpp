@@ -1,4 +1,4 @@
-#include "demo_data.h"
+#include "data/demo_data.h"
 
 #include <QStringList>
 #include <random>
@@ -7,7 +7,7 @@
 #include "core/decimal.h"
 #include "fb/statement.h"
 
-namespace admin {
+namespace data {
 namespace {
 
 using core::Decimal;
@@ -452,4 +452,4 @@ void fillDemoCompany(fb::Database& db, const QDate& today) {
     tr.commit();
 }
 
-}  // namespace admin
+}  // namespace data

@@ -4,7 +4,7 @@
 
 #include "fb/database.h"
 
-namespace admin {
+namespace data {
 
 // Fills an empty company database with a realistic sample business: account and stock groups,
 // about 50 accounts, 100 items with barcodes, account and stock movements of every document
@@ -14,4 +14,4 @@ namespace admin {
 // `today` always gives the same data.
 void fillDemoCompany(fb::Database& db, const QDate& today);
 
-}  // namespace admin
+}  // namespace data
