@@ -1,5 +1,6 @@
 #include "data/backup.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include "core/paths.h"
 #include "data/schema.h"
 #include "fb/script.h"
+#include "fb/service.h"
 #include "fb/statement.h"
 
 namespace data {
@@ -244,15 +246,30 @@ void backupDatabase(const fb::ConnectParams& db, const QString& file,
     } cleanup{partial};
 
     tell(progress, QStringLiteral("Yedek alınıyor: %1").arg(db.path));
-    const GbakRun run =
-        runGbak({QStringLiteral("-b"), QStringLiteral("-g"), db.path, partial}, db, progress);
+    GbakRun run;
+    if (core::isServerPath(db.path)) {
+        run = runGbak({QStringLiteral("-b"), QStringLiteral("-g"), db.path, partial}, db, progress);
+    } else {
+        // A local file is read by the engine in this process, which may hold it open itself
+        // (the company the user is logged in to); gbak would be refused it.
+        GbakSteps steps(progress);
+        try {
+            fb::backupInProcess(db, partial, [&](const QString& l) {
+                steps.line(l);
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            });
+            run.ok = true;
+        } catch (const fb::DbError& e) {
+            run.errors = e.detail().isEmpty() ? e.text() : e.detail();
+        }
+    }
     if (!run.ok) {
         const bool inUse = run.errors.contains(QLatin1String("lock"), Qt::CaseInsensitive) ||
                            run.errors.contains(QLatin1String("in use"), Qt::CaseInsensitive);
         throw fb::DbError(
-            inUse ? QStringLiteral("Yedek alınamadı: veri tabanı bu ya da başka bir programda "
-                                   "açık. Sunucusuz (tek masalık) kurulumda bir firmanın yedeği, "
-                                   "o firma hiçbir programda açık değilken alınabilir.")
+            inUse ? QStringLiteral("Yedek alınamadı: veri tabanı başka bir programda açık. "
+                                   "Sunucusuz (tek masalık) kurulumda bir firmanın yedeği, o firma "
+                                   "başka bir programda açık değilken alınabilir.")
                   : QStringLiteral("Yedek alınamadı: %1").arg(db.path),
             {}, run.errors);
     }

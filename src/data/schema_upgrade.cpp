@@ -42,9 +42,9 @@ bool isCommit(const QString& sql) {
 }
 
 void insertVersion(fb::Transaction& tr, int version) {
-    fb::Statement::run(tr, QStringLiteral("INSERT INTO SEMA_SURUM (SURUM, PROGRAM) VALUES (:S, :P)"),
-                       {{QStringLiteral("S"), version},
-                        {QStringLiteral("P"), QStringLiteral(ZARVO_VERSION)}});
+    fb::Statement::run(
+        tr, QStringLiteral("INSERT INTO SEMA_SURUM (SURUM, PROGRAM) VALUES (:S, :P)"),
+        {{QStringLiteral("S"), version}, {QStringLiteral("P"), QStringLiteral(ZARVO_VERSION)}});
 }
 
 // Lines of one query's rows, each prefixed and its values joined with '|'.
@@ -129,7 +129,8 @@ SchemaCheck bringUpToDate(const fb::ConnectParams& params, Schema schema,
     {
         fb::Database db = fb::Database::attach(params);
         check = checkSchema(db, schema);
-        if (check.isNewer()) throw fb::DbError(newerSchemaText(QStringLiteral("Veri tabanı"), check));
+        if (check.isNewer())
+            throw fb::DbError(newerSchemaText(QStringLiteral("Veri tabanı"), check));
         if (check.isCurrent()) return check;
         // Told before a backup that may take minutes, and again after it.
         refuseWhileShared(db);
@@ -149,14 +150,17 @@ void upgradeSchema(fb::Database& db, Schema schema, const UpgradeProgress& progr
     refuseWhileShared(db);
     for (int version = check.found + 1; version <= check.current; ++version) {
         if (progress)
-            progress(QStringLiteral("Şema sürüm %1'den %2'ye yükseltiliyor…").arg(version - 1).arg(version));
+            progress(QStringLiteral("Şema sürüm %1'den %2'ye yükseltiliyor…")
+                         .arg(version - 1)
+                         .arg(version));
         const QString script = upgradeStepScript(schema, version);
         fb::Transaction tr(db);
         bool partlyMade = false;
         // What a failure leaves behind: the version before the step, or part of the step.
         auto leftAs = [&] {
-            return partlyMade ? QStringLiteral("Adımın bir kısmı uygulandı; veri tabanını "
-                                               "yükseltmeden önce alınan yedekten geri yükleyin.")
+            return partlyMade ? QStringLiteral(
+                                    "Adımın bir kısmı uygulandı; veri tabanını "
+                                    "yükseltmeden önce alınan yedekten geri yükleyin.")
                               : QStringLiteral("Veri tabanı değiştirilmedi.");
         };
         // The changes of a step are made when it commits: that is where most fail.
@@ -166,14 +170,16 @@ void upgradeSchema(fb::Database& db, Schema schema, const UpgradeProgress& progr
             } catch (const fb::DbError& e) {
                 const QString why =
                     e.detail().contains(QLatin1String("FOREIGN KEY"), Qt::CaseInsensitive)
-                        ? QStringLiteral("veri tabanında kartı artık olmayan hareket, alış ya da "
-                                         "satış kayıtları var (\"zarvo-admin check\" bunları "
-                                         "listeler)")
+                        ? QStringLiteral(
+                              "veri tabanında kartı artık olmayan hareket, alış ya da "
+                              "satış kayıtları var (\"zarvo-admin check\" bunları "
+                              "listeler)")
                         : e.text();
-                throw fb::DbError(QStringLiteral("Şema sürüm %1 yükseltme adımı kaydedilemedi: %2. %3")
-                                      .arg(version)
-                                      .arg(why, leftAs()),
-                                  e.codes(), e.detail());
+                throw fb::DbError(
+                    QStringLiteral("Şema sürüm %1 yükseltme adımı kaydedilemedi: %2. %3")
+                        .arg(version)
+                        .arg(why, leftAs()),
+                    e.codes(), e.detail());
             }
             partlyMade = true;
         };
@@ -203,69 +209,76 @@ QStringList schemaDescription(fb::Database& db) {
     fb::Transaction tr(db, fb::TransactionOptions{.readOnly = true});
     QStringList out;
     // A name starting with RDB$ or INTEG_ is the engine's own choice, not the schema's.
-    const QString userRelations =
-        QStringLiteral("JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = %1 "
-                       "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0");
-    describe(tr, QStringLiteral("table"),
-             QStringLiteral("SELECT RDB$RELATION_NAME, IIF(RDB$VIEW_BLR IS NULL, 'T', 'V'), "
-                            "RDB$VIEW_SOURCE FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"),
-             out);
-    describe(tr, QStringLiteral("column"),
-             QStringLiteral("SELECT RF.RDB$RELATION_NAME, RF.RDB$FIELD_NAME, RF.RDB$FIELD_POSITION, "
-                            "F.RDB$FIELD_TYPE, F.RDB$FIELD_SUB_TYPE, F.RDB$FIELD_LENGTH, "
-                            "F.RDB$FIELD_PRECISION, F.RDB$FIELD_SCALE, F.RDB$CHARACTER_LENGTH, "
-                            "F.RDB$CHARACTER_SET_ID, COALESCE(RF.RDB$COLLATION_ID, F.RDB$COLLATION_ID), "
-                            "COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0), F.RDB$COMPUTED_SOURCE, "
-                            "COALESCE(RF.RDB$DEFAULT_SOURCE, F.RDB$DEFAULT_SOURCE), "
-                            "IIF(RF.RDB$FIELD_SOURCE STARTING WITH 'RDB$', '', RF.RDB$FIELD_SOURCE) "
-                            "FROM RDB$RELATION_FIELDS RF "
-                            "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE ") +
-                 userRelations.arg(QStringLiteral("RF.RDB$RELATION_NAME")),
-             out);
+    const QString userRelations = QStringLiteral(
+        "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = %1 "
+        "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0");
+    describe(
+        tr, QStringLiteral("table"),
+        QStringLiteral("SELECT RDB$RELATION_NAME, IIF(RDB$VIEW_BLR IS NULL, 'T', 'V'), "
+                       "RDB$VIEW_SOURCE FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"),
+        out);
+    describe(
+        tr, QStringLiteral("column"),
+        QStringLiteral("SELECT RF.RDB$RELATION_NAME, RF.RDB$FIELD_NAME, RF.RDB$FIELD_POSITION, "
+                       "F.RDB$FIELD_TYPE, F.RDB$FIELD_SUB_TYPE, F.RDB$FIELD_LENGTH, "
+                       "F.RDB$FIELD_PRECISION, F.RDB$FIELD_SCALE, F.RDB$CHARACTER_LENGTH, "
+                       "F.RDB$CHARACTER_SET_ID, COALESCE(RF.RDB$COLLATION_ID, F.RDB$COLLATION_ID), "
+                       "COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0), F.RDB$COMPUTED_SOURCE, "
+                       "COALESCE(RF.RDB$DEFAULT_SOURCE, F.RDB$DEFAULT_SOURCE), "
+                       "IIF(RF.RDB$FIELD_SOURCE STARTING WITH 'RDB$', '', RF.RDB$FIELD_SOURCE) "
+                       "FROM RDB$RELATION_FIELDS RF "
+                       "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE ") +
+            userRelations.arg(QStringLiteral("RF.RDB$RELATION_NAME")),
+        out);
     describe(tr, QStringLiteral("index"),
-             QStringLiteral("SELECT I.RDB$RELATION_NAME, "
-                            "IIF(I.RDB$INDEX_NAME STARTING WITH 'RDB$', '', I.RDB$INDEX_NAME), "
-                            "COALESCE(I.RDB$UNIQUE_FLAG, 0), COALESCE(I.RDB$INDEX_TYPE, 0), "
-                            "COALESCE(I.RDB$INDEX_INACTIVE, 0), I.RDB$EXPRESSION_SOURCE, "
-                            "(SELECT LIST(TRIM(S.RDB$FIELD_NAME), ',') FROM "
-                            "(SELECT RDB$FIELD_NAME FROM RDB$INDEX_SEGMENTS S2 "
-                            "WHERE S2.RDB$INDEX_NAME = I.RDB$INDEX_NAME ORDER BY RDB$FIELD_POSITION) S), "
-                            "(SELECT IIF(C.RDB$CONSTRAINT_NAME STARTING WITH 'INTEG_', '', "
-                            "C.RDB$CONSTRAINT_NAME) || ':' || C.RDB$CONSTRAINT_TYPE "
-                            "FROM RDB$RELATION_CONSTRAINTS C WHERE C.RDB$INDEX_NAME = I.RDB$INDEX_NAME), "
-                            "(SELECT RF.RDB$RELATION_NAME FROM RDB$INDICES RF "
-                            "WHERE RF.RDB$INDEX_NAME = I.RDB$FOREIGN_KEY) "
-                            "FROM RDB$INDICES I ") +
+             QStringLiteral(
+                 "SELECT I.RDB$RELATION_NAME, "
+                 "IIF(I.RDB$INDEX_NAME STARTING WITH 'RDB$', '', I.RDB$INDEX_NAME), "
+                 "COALESCE(I.RDB$UNIQUE_FLAG, 0), COALESCE(I.RDB$INDEX_TYPE, 0), "
+                 "COALESCE(I.RDB$INDEX_INACTIVE, 0), I.RDB$EXPRESSION_SOURCE, "
+                 "(SELECT LIST(TRIM(S.RDB$FIELD_NAME), ',') FROM "
+                 "(SELECT RDB$FIELD_NAME FROM RDB$INDEX_SEGMENTS S2 "
+                 "WHERE S2.RDB$INDEX_NAME = I.RDB$INDEX_NAME ORDER BY RDB$FIELD_POSITION) S), "
+                 "(SELECT IIF(C.RDB$CONSTRAINT_NAME STARTING WITH 'INTEG_', '', "
+                 "C.RDB$CONSTRAINT_NAME) || ':' || C.RDB$CONSTRAINT_TYPE "
+                 "FROM RDB$RELATION_CONSTRAINTS C WHERE C.RDB$INDEX_NAME = I.RDB$INDEX_NAME), "
+                 "(SELECT RF.RDB$RELATION_NAME FROM RDB$INDICES RF "
+                 "WHERE RF.RDB$INDEX_NAME = I.RDB$FOREIGN_KEY) "
+                 "FROM RDB$INDICES I ") +
                  userRelations.arg(QStringLiteral("I.RDB$RELATION_NAME")),
              out);
-    describe(tr, QStringLiteral("constraint"),
-             QStringLiteral("SELECT C.RDB$RELATION_NAME, C.RDB$CONSTRAINT_TYPE, "
-                            "IIF(C.RDB$CONSTRAINT_NAME STARTING WITH 'INTEG_', '', C.RDB$CONSTRAINT_NAME), "
-                            "RC.RDB$UPDATE_RULE, RC.RDB$DELETE_RULE, "
-                            "(SELECT LIST(TRIM(CC.RDB$TRIGGER_NAME)) FROM RDB$CHECK_CONSTRAINTS CC "
-                            "WHERE CC.RDB$CONSTRAINT_NAME = C.RDB$CONSTRAINT_NAME AND "
-                            "C.RDB$CONSTRAINT_TYPE = 'NOT NULL') "
-                            "FROM RDB$RELATION_CONSTRAINTS C "
-                            "LEFT JOIN RDB$REF_CONSTRAINTS RC ON RC.RDB$CONSTRAINT_NAME = C.RDB$CONSTRAINT_NAME ") +
-                 userRelations.arg(QStringLiteral("C.RDB$RELATION_NAME")),
-             out);
+    describe(
+        tr, QStringLiteral("constraint"),
+        QStringLiteral(
+            "SELECT C.RDB$RELATION_NAME, C.RDB$CONSTRAINT_TYPE, "
+            "IIF(C.RDB$CONSTRAINT_NAME STARTING WITH 'INTEG_', '', C.RDB$CONSTRAINT_NAME), "
+            "RC.RDB$UPDATE_RULE, RC.RDB$DELETE_RULE, "
+            "(SELECT LIST(TRIM(CC.RDB$TRIGGER_NAME)) FROM RDB$CHECK_CONSTRAINTS CC "
+            "WHERE CC.RDB$CONSTRAINT_NAME = C.RDB$CONSTRAINT_NAME AND "
+            "C.RDB$CONSTRAINT_TYPE = 'NOT NULL') "
+            "FROM RDB$RELATION_CONSTRAINTS C "
+            "LEFT JOIN RDB$REF_CONSTRAINTS RC ON RC.RDB$CONSTRAINT_NAME = C.RDB$CONSTRAINT_NAME ") +
+            userRelations.arg(QStringLiteral("C.RDB$RELATION_NAME")),
+        out);
     describe(tr, QStringLiteral("trigger"),
-             QStringLiteral("SELECT RDB$TRIGGER_NAME, RDB$RELATION_NAME, RDB$TRIGGER_TYPE, "
-                            "RDB$TRIGGER_SEQUENCE, COALESCE(RDB$TRIGGER_INACTIVE, 0), RDB$TRIGGER_SOURCE "
-                            "FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"),
+             QStringLiteral(
+                 "SELECT RDB$TRIGGER_NAME, RDB$RELATION_NAME, RDB$TRIGGER_TYPE, "
+                 "RDB$TRIGGER_SEQUENCE, COALESCE(RDB$TRIGGER_INACTIVE, 0), RDB$TRIGGER_SOURCE "
+                 "FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"),
              out);
     describe(tr, QStringLiteral("procedure"),
              QStringLiteral("SELECT RDB$PROCEDURE_NAME, RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES "
                             "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"),
              out);
-    describe(tr, QStringLiteral("parameter"),
-             QStringLiteral("SELECT P.RDB$PROCEDURE_NAME, P.RDB$PARAMETER_NAME, P.RDB$PARAMETER_TYPE, "
-                            "P.RDB$PARAMETER_NUMBER, F.RDB$FIELD_TYPE, F.RDB$FIELD_LENGTH, "
-                            "F.RDB$FIELD_SCALE, F.RDB$FIELD_PRECISION, F.RDB$CHARACTER_SET_ID "
-                            "FROM RDB$PROCEDURE_PARAMETERS P "
-                            "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = P.RDB$FIELD_SOURCE "
-                            "WHERE COALESCE(P.RDB$SYSTEM_FLAG, 0) = 0"),
-             out);
+    describe(
+        tr, QStringLiteral("parameter"),
+        QStringLiteral("SELECT P.RDB$PROCEDURE_NAME, P.RDB$PARAMETER_NAME, P.RDB$PARAMETER_TYPE, "
+                       "P.RDB$PARAMETER_NUMBER, F.RDB$FIELD_TYPE, F.RDB$FIELD_LENGTH, "
+                       "F.RDB$FIELD_SCALE, F.RDB$FIELD_PRECISION, F.RDB$CHARACTER_SET_ID "
+                       "FROM RDB$PROCEDURE_PARAMETERS P "
+                       "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = P.RDB$FIELD_SOURCE "
+                       "WHERE COALESCE(P.RDB$SYSTEM_FLAG, 0) = 0"),
+        out);
     describe(tr, QStringLiteral("function"),
              QStringLiteral("SELECT RDB$FUNCTION_NAME, RDB$FUNCTION_SOURCE FROM RDB$FUNCTIONS "
                             "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"),
@@ -279,11 +292,12 @@ QStringList schemaDescription(fb::Database& db) {
              QStringLiteral("SELECT RDB$EXCEPTION_NAME, RDB$MESSAGE FROM RDB$EXCEPTIONS "
                             "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"),
              out);
-    describe(tr, QStringLiteral("collation"),
-             QStringLiteral("SELECT RDB$COLLATION_NAME, RDB$CHARACTER_SET_ID, RDB$COLLATION_ID, "
-                            "RDB$BASE_COLLATION_NAME, RDB$COLLATION_ATTRIBUTES, RDB$SPECIFIC_ATTRIBUTES "
-                            "FROM RDB$COLLATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"),
-             out);
+    describe(
+        tr, QStringLiteral("collation"),
+        QStringLiteral("SELECT RDB$COLLATION_NAME, RDB$CHARACTER_SET_ID, RDB$COLLATION_ID, "
+                       "RDB$BASE_COLLATION_NAME, RDB$COLLATION_ATTRIBUTES, RDB$SPECIFIC_ATTRIBUTES "
+                       "FROM RDB$COLLATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"),
+        out);
     std::sort(out.begin(), out.end());
     return out;
 }

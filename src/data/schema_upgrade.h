@@ -56,7 +56,8 @@ void upgradeSchema(fb::Database& db, Schema schema, const UpgradeProgress& progr
 // untouched); for an older one backup is called first (it throws to stop the upgrade), once no
 // other connection is open, and then the steps run. Returns what was found.
 SchemaCheck bringUpToDate(const fb::ConnectParams& params, Schema schema,
-                          const std::function<void()>& backup, const UpgradeProgress& progress = {});
+                          const std::function<void()>& backup,
+                          const UpgradeProgress& progress = {});
 
 // The metadata of the database as sorted lines (tables, columns with types, indexes,
 // constraints, triggers, procedures, generators, exceptions, collations, and the text of

@@ -342,15 +342,14 @@ TEST_F(FirmaYedekTest, YedekleMakesAVerifiedBackupOfTheSelectedCompany) {
         fb::Statement::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM CARI_KART")).toLongLong(),
         accounts(QStringLiteral("IKI")));
 
-    // The company open in this program cannot be read by gbak: told, and no file is left.
+    // The company the user is logged in to is backed up while it stays open.
     m_dialogs.clear();
     select(QStringLiteral("DEMO"));
     click("yedekle");
     ASSERT_EQ(m_dialogs.shown().size(), 1);
-    EXPECT_EQ(m_dialogs.shown()[0].icon, core::Dialogs::Icon::Error);
-    EXPECT_TRUE(m_dialogs.shown()[0].text.contains(QStringLiteral("programda açık")))
+    EXPECT_EQ(m_dialogs.shown()[0].icon, core::Dialogs::Icon::Information)
         << m_dialogs.shown()[0].text.toStdString();
-    EXPECT_TRUE(backups(QStringLiteral("DEMO_*")).isEmpty());
+    EXPECT_EQ(backups(QStringLiteral("DEMO_*")).size(), 1);
 }
 
 TEST_F(FirmaYedekTest, GeriYukleReplacesTheSelectedCompanyOnlyWhenConfirmed) {

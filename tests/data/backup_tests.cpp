@@ -87,6 +87,8 @@ TEST_F(BackupTest, ABackupRestoredAfterChangesGivesBackTheDataAsItWas) {
     ASSERT_FALSE(before.isEmpty());
     QStringList steps;
     const QString f = file(QStringLiteral("yedek.fbk"));
+    // The company the user is logged in to is backed up while it stays open.
+    fb::Database loggedIn = fb::Database::attach(embedded(m_company));
     data::backupDatabase(embedded(m_company), f, [&](const QString& s) { steps << s; });
     EXPECT_TRUE(QFileInfo(f).size() > 0);
     EXPECT_FALSE(QFileInfo::exists(f + QStringLiteral(".part")));
@@ -279,8 +281,7 @@ TEST_F(BackupTest, ReplacingPutsTheBackupInPlaceAndKeepsABackupOfTheOldOne) {
     const QString after = contents(embedded(m_company));
     const QString replacement = file(QStringLiteral("2026_10_00_00.FDB"));
 
-    // Open elsewhere (the embedded engine lets no other program read it, not even for the
-    // backup): nothing replaced, nothing switched, no replacement left.
+    // Open by someone else: nothing replaced, nothing switched, no replacement left.
     {
         fb::Database user = fb::Database::attach(embedded(m_company));
         bool switched = false;
@@ -289,7 +290,7 @@ TEST_F(BackupTest, ReplacingPutsTheBackupInPlaceAndKeepsABackupOfTheOldOne) {
                                   QStringLiteral("DEMO"), [&] { switched = true; });
             ADD_FAILURE() << "replaced while in use";
         } catch (const fb::DbError& e) {
-            EXPECT_TRUE(e.text().contains(QStringLiteral("programda açık")))
+            EXPECT_TRUE(e.text().startsWith(QStringLiteral("Firma veri tabanı kullanımda")))
                 << e.text().toStdString();
         }
         EXPECT_FALSE(switched);
