@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -163,8 +164,8 @@ bool Frm_Firma_Tanimlari::isDatabaseNameTaken(const QString& name) {
 void Frm_Firma_Tanimlari::undoPreparedSave(data::RowSet& companies) {
     if (m_createdDatabase.isEmpty()) return;
     const QString dbAyar = core::ProgramFolder::settingsFile(core::settingsfiles::kDbAyar);
-    data::removeDatabase(
-        data::connectParams(databaseFile(m_databaseFolder, m_createdDatabase), dbAyar, m_databaseFolder));
+    data::removeDatabase(data::connectParams(databaseFile(m_databaseFolder, m_createdDatabase),
+                                             dbAyar, m_databaseFolder));
     m_createdDatabase.clear();
     companies.setValue(kDataYol, fb::Value());
 }
@@ -223,13 +224,25 @@ void Frm_Firma_Tanimlari::geriYukle() {
                                    this, QStringLiteral("Geri Yüklenecek Yedek"), folder,
                                    QStringLiteral("Yedek dosyaları (*.fbk);;Tüm dosyalar (*)"));
     if (file.isEmpty()) return;
+    const fb::ConnectParams current = databaseParams(dataYol);
+    data::CompanyData* open =
+        m_openCompany && m_openCompany->isConnected() &&
+                (m_openCompany->databasePath() == current.path ||
+                 QFileInfo(m_openCompany->databasePath()) == QFileInfo(current.path))
+            ? m_openCompany
+            : nullptr;
     if (!core::Dialogs::current().ask(
             QStringLiteral("Onay"),
             QStringLiteral("\"%1\" firmasının veri tabanı seçilen yedektekiyle değiştirilecek. "
-                           "Şimdiki veri tabanının yedeği önce alınacak. Devam edilsin mi?")
-                .arg(code),
+                           "Şimdiki veri tabanının yedeği önce alınacak.%2 Devam edilsin mi?")
+                .arg(code,
+                     open ? QStringLiteral(" Bu firma şu anda bu programda açık: kaydedilmemiş "
+                                           "değişiklikler bırakılacak ve açık pencereler geri "
+                                           "yüklenen veri tabanını gösterecek.")
+                          : QString()),
             core::Dialogs::Icon::Question))
         return;
+    bool released = false;
 
     QString saved;
     try {
@@ -239,21 +252,34 @@ void Frm_Firma_Tanimlari::geriYukle() {
         const QString name = data::newCompanyDatabaseName(
             m_clock(), [this](const QString& n) { return isDatabaseNameTaken(n); });
         fb::Transaction& tr = registry().transaction();
+        const fb::ConnectParams replacement = data::connectParams(
+            databaseFile(m_databaseFolder, name),
+            core::ProgramFolder::settingsFile(core::settingsfiles::kDbAyar), m_databaseFolder);
         saved = data::replaceDatabase(
-            file, databaseParams(dataYol),
-            data::connectParams(databaseFile(m_databaseFolder, name),
-                                core::ProgramFolder::settingsFile(core::settingsfiles::kDbAyar),
-                                m_databaseFolder),
-            code,
+            file, current, replacement, code,
             [&] {
                 fb::Statement::run(
                     tr, QStringLiteral("UPDATE FIRMA_TANIM SET DATA_YOL = :YOL WHERE ID = :ID"),
                     {{QStringLiteral("YOL"), name}, {QStringLiteral("ID"), id}});
                 tr.commitRetaining();
             },
-            busy.progress());
+            busy.progress(),
+            open ? std::function<void()>([&] {
+                open->letGo();
+                released = true;
+            })
+                 : std::function<void()>());
+        if (open) open->moveTo(replacement);
     } catch (const fb::DbError& e) {
         showError(e.text());
+        if (released && !open->isConnected()) {
+            // The company stayed as it was: the windows go back to it.
+            try {
+                open->moveTo(current);
+            } catch (const fb::DbError& again) {
+                showError(again.text());
+            }
+        }
         return;
     }
     try {

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "admin/registry_edit_window.h"
+#include "data/company_data.h"
 
 namespace admin {
 
@@ -45,6 +46,9 @@ class Frm_Firma_Tanimlari : public RegistryEditWindow {
     // replaced); an empty text when the user gives none.
     using FileChooser = std::function<QString(QWidget* parent, const QString& folder)>;
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+    // The company this program has open: restoring it moves the open windows onto the
+    // restored database.
+    void setOpenCompany(data::CompanyData* company) { m_openCompany = company; }
 
   protected:
     void prepareFirstShow() override;
@@ -62,6 +66,7 @@ class Frm_Firma_Tanimlari : public RegistryEditWindow {
     fb::ConnectParams databaseParams(const QString& dataYol) const;
 
     std::function<QDateTime()> m_clock;
+    data::CompanyData* m_openCompany = nullptr;
     FileChooser m_chooseFile;
     QString m_databaseFolder;
     // The database made for the company being saved; empty when none was.

@@ -68,8 +68,9 @@ void Application::showMainWindow() {
 }
 
 void installWindows(FRMANAFORM& main, data::RegistryData& registry, data::CompanyData& company) {
-    main.setAdminWindow(2, [&registry](QWidget* parent) {
+    main.setAdminWindow(2, [&registry, &company](QWidget* parent) {
         admin::Frm_Firma_Tanimlari w(registry, parent);
+        w.setOpenCompany(&company);
         w.exec();
     });
     main.setAdminWindow(3, [&registry](QWidget* parent) {

@@ -364,12 +364,14 @@ QString backupCompany(const fb::ConnectParams& db, const QString& code,
 
 QString replaceDatabase(const QString& file, const fb::ConnectParams& current,
                         const fb::ConnectParams& replacement, const QString& code,
-                        const std::function<void()>& switchTo, const BackupProgress& progress) {
+                        const std::function<void()>& switchTo, const BackupProgress& progress,
+                        const std::function<void()>& releaseOwn) {
     restoreDatabase(file, replacement, progress);
     QString saved;
     try {
         tell(progress, QStringLiteral("Mevcut veri tabanının yedeği alınıyor"));
         saved = backupCompany(current, code, progress);
+        if (releaseOwn) releaseOwn();
         {
             fb::Database db;
             try {

@@ -64,9 +64,13 @@ QString backupCompany(const fb::ConnectParams& db, const QString& code,
 // 5. removes current, which nobody refers to any more.
 // Any failure in steps 1 to 4 removes the replacement again and leaves the company as it was.
 // Returns the path of the backup of current.
+// releaseOwn, when given, is called after step 2: this program lets go of current there, when
+// it has it open itself (the company the user is logged in to); after a failure the caller
+// opens current again.
 QString replaceDatabase(const QString& file, const fb::ConnectParams& current,
                         const fb::ConnectParams& replacement, const QString& code,
-                        const std::function<void()>& switchTo, const BackupProgress& progress = {});
+                        const std::function<void()>& switchTo, const BackupProgress& progress = {},
+                        const std::function<void()>& releaseOwn = {});
 
 // True when a database exists at params.path: the file here, or one that the server opens.
 bool databaseExists(const fb::ConnectParams& params);

@@ -272,6 +272,49 @@ int CompanyData::reconnect() {
     return lost;
 }
 
+void CompanyData::letGo() {
+    if (!m_db) return;
+    for (auto& [name, rs] : m_rowSets)
+        if (rs->isEditing()) rs->cancel();
+    for (fb::Transaction* tr : {m_tr.get(), m_tr1.get()}) {
+        try {
+            if (tr->isActive()) tr->rollback();
+        } catch (const fb::DbError&) {
+        }
+    }
+    // Their statements belong to this connection: dropped while it is still there.
+    for (auto& [name, rs] : m_rowSets) rs->reattach();
+    try {
+        m_db->close();
+    } catch (const fb::DbError&) {
+    }
+}
+
+void CompanyData::moveTo(const fb::ConnectParams& params) {
+    auto db = std::make_unique<fb::Database>(fb::Database::attach(params));
+    const SchemaCheck check = checkSchema(*db, Schema::Company);
+    if (!check.isCurrent())
+        throw fb::DbError(check.isNewer()
+                              ? newerSchemaText(QStringLiteral("Geri yüklenen veri tabanı"), check)
+                              : QStringLiteral("Geri yüklenen veri tabanı programın eski bir sürümünden "
+                                               "(şema sürümü %1); önce yükseltilmesi gerekir.")
+                                    .arg(check.found));
+    keepOpenOnServer(*db);
+    m_db = std::move(db);
+    m_params = params;
+    m_tr->rebind(*m_db);
+    m_tr1->rebind(*m_db);
+    for (auto& [name, rs] : m_rowSets) {
+        rs->reattach();
+        if (!rs->isOpen() || rs->master()) continue;
+        try {
+            rs->refresh();
+        } catch (const fb::DbError&) {
+            // stays marked stale; the next action reads it again
+        }
+    }
+}
+
 bool CompanyData::isConnected() const { return m_db && m_db->isOpen(); }
 
 QString CompanyData::databasePath() const { return m_db ? m_db->path() : QString(); }

@@ -40,6 +40,14 @@ public:
     // database cannot be reached.
     int reconnect();
 
+    // Replacing the open company's database (a restore from a backup): letGo() drops what is
+    // unsaved and closes the connection, keeping every row set; moveTo() opens the database at
+    // params (of this program's schema version) and reads every open list again from it. A
+    // replacement that failed calls moveTo() with the old database.
+    void letGo();
+    void moveTo(const fb::ConnectParams& params);
+    const fb::ConnectParams& params() const { return m_params; }
+
     fb::Database& IBDatabase();
     // Movements, trade records, lists, lookups, reports and Tbl_Tmp.
     fb::Transaction& IBTransaction();

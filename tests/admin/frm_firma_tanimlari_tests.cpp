@@ -279,8 +279,7 @@ TEST_F(FirmaTanimlariTest, ClosingWhileAddingAsksWhetherToSave) {
 
 }  // namespace
 
-// Backups from the window: they need a company that no program has open (the logged-in one is
-// open here, through the embedded engine).
+// Backups from the window; the logged-in company is open here, through the embedded engine.
 class FirmaYedekTest : public FirmaTanimlariTest {
   protected:
     void SetUp() override {
@@ -402,6 +401,40 @@ TEST_F(FirmaYedekTest, GeriYukleReplacesTheSelectedCompanyOnlyWhenConfirmed) {
             .toString(),
         QStringLiteral("2024_10_00_00"));
     EXPECT_EQ(databaseFiles().size(), 2);
+}
+
+// Told which company the program has open, the window restores that one too: the program lets
+// go of it for the replacement and its lists then show the restored data.
+TEST_F(FirmaYedekTest, RestoringTheOpenCompanyMovesTheProgramOntoTheRestoredDatabase) {
+    testsupport::TempDir tmp;
+    const QString backup = tmp.file(QStringLiteral("demo.fbk"));
+    data::backupDatabase(company(QStringLiteral("DEMO")), backup);
+    const qint64 before = accounts(QStringLiteral("DEMO"));
+    addAccount(QStringLiteral("DEMO"));
+    Frm_Firma_Tanimlari& w = open();
+    w.setOpenCompany(&m_company);
+    data::RowSet& cards = m_company.rowSet(QStringLiteral("Tbl_Cari_Kart"));
+    cards.open();
+    ASSERT_EQ(cards.rowCount(), before + 1);
+
+    w.setFileChooser([&](QWidget*, const QString&) { return backup; });
+    select(QStringLiteral("DEMO"));
+    m_dialogs.answer(true);
+    click("geriYukle");
+    ASSERT_EQ(m_dialogs.shown().size(), 2) << m_dialogs.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(m_dialogs.shown()[0].text.contains(QStringLiteral("bu programda açık")));
+    EXPECT_TRUE(m_dialogs.shown()[1].text.startsWith(QStringLiteral("Geri yüklendi: \"DEMO\"")))
+        << m_dialogs.shown()[1].text.toStdString();
+
+    const QString dataYol =
+        committed(QStringLiteral("SELECT DATA_YOL FROM FIRMA_TANIM WHERE FIRMA_KODU = 'DEMO'")).toString();
+    EXPECT_NE(dataYol, QStringLiteral("2024_10_00_00"));
+    ASSERT_TRUE(m_company.isConnected());
+    EXPECT_TRUE(m_company.databasePath().endsWith(dataYol + QStringLiteral(".FDB")))
+        << m_company.databasePath().toStdString();
+    EXPECT_EQ(cards.rowCount(), before);
+    EXPECT_EQ(accounts(QStringLiteral("DEMO")), before);
+    EXPECT_FALSE(databaseFiles().contains(QStringLiteral("2024_10_00_00.FDB")));
 }
 
 TEST_F(FirmaYedekTest, YedekAyarlariSetsTheFolderAndTheKeptCount) {
