@@ -227,6 +227,10 @@ void Frm_Giris::tamam() {
     // An upgrade of the company's database shows what it is doing; it cannot be stopped halfway.
     std::unique_ptr<QProgressDialog> progress;
     ctx.progress = [this, &progress](const QString& step) {
+        if (step.isEmpty()) {
+            if (progress) progress->hide();
+            return;
+        }
         if (!progress) {
             progress = std::make_unique<QProgressDialog>(this);
             progress->setWindowTitle(QStringLiteral("Veri Tabanı Yükseltme"));

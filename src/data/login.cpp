@@ -52,7 +52,7 @@ void bringCompanyUpToDate(LoginContext& ctx, const fb::ConnectParams& params, co
     if (check.isNewer()) throw fb::DbError(newerSchemaText(QStringLiteral("Bu firmanın veri tabanı"), check));
     const QString why =
         QStringLiteral("\"%1\" firmasının veri tabanı programın eski bir sürümüyle oluşturulmuş "
-                       "(şema sürümü %2); bu program sürüm %3 ile çalışır ve veri tabanının "
+                       "(şema sürümü %2); bu program şema sürümü %3 ile çalışır ve veri tabanının "
                        "yükseltilmesi gerekir.")
             .arg(company)
             .arg(check.found)
@@ -75,6 +75,7 @@ void bringCompanyUpToDate(LoginContext& ctx, const fb::ConnectParams& params, co
             backupFile = ctx.backup(params, company, ctx.progress);
         },
         ctx.progress);
+    if (ctx.progress) ctx.progress(QString());
     core::Dialogs::current().message(
         QStringLiteral("Bilgi"),
         QStringLiteral("Veri tabanı yükseltildi: şema sürümü %1.\n\nYükseltmeden önce alınan yedek: %2")

@@ -47,7 +47,8 @@ struct LoginContext {
     CredentialStore& store;
     std::function<void()> showMainWindow;
     // A company database older than the program is upgraded at an administrator's login, after
-    // this backup (it returns the backup file and throws to stop), telling progress here.
+    // this backup (it returns the backup file and throws to stop), telling progress here; an
+    // empty step says that the work is over.
     std::function<QString(const fb::ConnectParams& db, const QString& company,
                           const UpgradeProgress& progress)>
         backup = {};
