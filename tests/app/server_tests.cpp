@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -14,6 +15,8 @@
 #include "data/company_files.h"
 #include "data/password.h"
 #include "data/schema.h"
+#include "data/schema_upgrade.h"
+#include "support/fb_fixture.h"
 #include "fb/statement.h"
 #include "support/firebird_server.h"
 #include "support/recording_dialogs.h"
@@ -113,6 +116,40 @@ TEST_F(ServerTest, ACompanyCreatedOnTheServerOpensAtLogin) {
     ASSERT_TRUE(logIn(QStringLiteral("YENI"))) << m_dialogs.texts().join(u'\n').toStdString();
     EXPECT_TRUE(m_company.isConnected());
     EXPECT_TRUE(m_company.databasePath().endsWith(QStringLiteral("/2026_09_15_00.FDB")));
+}
+
+// A company made by an earlier version, on the server: the administrator's login backs it up
+// onto this machine and upgrades it through the server, and while another program has it open
+// nothing is changed.
+TEST_F(ServerTest, AnOlderCompanyOnTheServerIsBackedUpAndUpgradedAtLogin) {
+    m_inst.addCompany(QStringLiteral("ESKI"), QStringLiteral("2024_10_00_00"));
+    const QString local = m_inst.databaseFolder() + QStringLiteral("/2024_10_00_00.FDB");
+    testsupport::createFirstRecordedCompany(local);
+    markCompany(QStringLiteral("2024_10_00_00"), QStringLiteral("eski"));
+    const fb::ConnectParams onServer = m_inst.params(local);
+    auto version = [&] {
+        fb::Database db = fb::Database::attach(onServer);
+        return data::schemaVersion(db);
+    };
+
+    {
+        fb::Database other = fb::Database::attach(onServer);
+        m_dialogs.answer(true);
+        EXPECT_FALSE(logIn(QStringLiteral("ESKI")));
+        ASSERT_EQ(m_dialogs.shown().size(), 2) << m_dialogs.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(m_dialogs.shown()[1].text.contains(QStringLiteral("1 başka bağlantı")))
+            << m_dialogs.shown()[1].text.toStdString();
+        EXPECT_EQ(version(), 1);
+    }
+    m_dialogs.clear();
+    m_dialogs.answer(true);
+    ASSERT_TRUE(logIn(QStringLiteral("ESKI"))) << m_dialogs.texts().join(u'\n').toStdString();
+    EXPECT_EQ(openCompanyMark(), QStringLiteral("eski"));
+    EXPECT_EQ(version(), data::currentSchemaVersion(data::Schema::Company));
+    const QStringList backups =
+        QDir(m_inst.dir() + QStringLiteral("/Yedek")).entryList({QStringLiteral("ESKI_*.fbk")}, QDir::Files);
+    // The attempt while another program had it open was refused before its backup.
+    EXPECT_EQ(backups.size(), 1) << backups.join(u' ').toStdString();
 }
 
 // Files brought to the server from elsewhere may carry another spelling of the extension.
