@@ -393,14 +393,7 @@ int cmdRestore(const QStringList& raw, QTextStream& out) {
     if (!company) {
         data::restoreDatabase(file, target, printProgress(out));
         try {
-            fb::Statement::run(
-                tr,
-                QStringLiteral("INSERT INTO FIRMA_TANIM (ID, FIRMA_KODU, UNVANI, DATA_YOL) "
-                               "VALUES (:ID, :KOD, :UNVAN, :YOL)"),
-                {{QStringLiteral("ID"), fb::nextValue(tr, QStringLiteral("GEN_FIRMA_TANIM_ID"))},
-                 {QStringLiteral("KOD"), code},
-                 {QStringLiteral("UNVAN"), code},
-                 {QStringLiteral("YOL"), name}});
+            data::addCompanyRow(tr, code, code, name);
             tr.commit();
         } catch (...) {
             data::removeDatabase(target);

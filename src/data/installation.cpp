@@ -152,6 +152,18 @@ void addUser(fb::Transaction& tr, const QString& name, const QString& password, 
          {QStringLiteral("YONETICI"), admin ? QStringLiteral("True") : QStringLiteral("False")}});
 }
 
+void addCompanyRow(fb::Transaction& tr, const QString& code, const QString& title,
+                   const QString& dataYol) {
+    fb::Statement::run(
+        tr,
+        QStringLiteral("INSERT INTO FIRMA_TANIM (ID, FIRMA_KODU, UNVANI, DATA_YOL) "
+                       "VALUES (:ID, :KOD, :UNVAN, :YOL)"),
+        {{QStringLiteral("ID"), fb::nextValue(tr, QStringLiteral("GEN_FIRMA_TANIM_ID"))},
+         {QStringLiteral("KOD"), code},
+         {QStringLiteral("UNVAN"), title},
+         {QStringLiteral("YOL"), dataYol}});
+}
+
 QString addCompany(const Installation& inst, fb::Database& registry, const QString& code,
                    const QString& title) {
     if (code.isEmpty()) fail(QStringLiteral("Firma Kodu boş bırakılamaz"));
@@ -169,14 +181,7 @@ QString addCompany(const Installation& inst, fb::Database& registry, const QStri
     const QString name = data::newCompanyDatabaseName(QDateTime::currentDateTime(), taken);
     data::createCompanyDatabase(folder, name, inst.params(folder));
     try {
-        fb::Statement::run(
-            tr,
-            QStringLiteral("INSERT INTO FIRMA_TANIM (ID, FIRMA_KODU, UNVANI, DATA_YOL) "
-                           "VALUES (:ID, :KOD, :UNVAN, :YOL)"),
-            {{QStringLiteral("ID"), fb::nextValue(tr, QStringLiteral("GEN_FIRMA_TANIM_ID"))},
-             {QStringLiteral("KOD"), code},
-             {QStringLiteral("UNVAN"), title},
-             {QStringLiteral("YOL"), name}});
+        addCompanyRow(tr, code, title, name);
         tr.commit();
     } catch (...) {
         data::removeDatabase(inst.params(core::companyDatabasePath(folder, name)));

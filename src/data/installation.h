@@ -79,6 +79,10 @@ InstallationResult createInstallation(const InstallationSettings& settings,
 // Adds a user to the registry with the password hashed (argon2id).
 void addUser(fb::Transaction& tr, const QString& name, const QString& password, bool admin);
 
+// Writes a company's row in the registry (not committed): its code, title and database name.
+void addCompanyRow(fb::Transaction& tr, const QString& code, const QString& title,
+                   const QString& dataYol);
+
 // Adds a company row and its database and returns the database's base name; the database is
 // removed again when the row cannot be written, so no orphan file stays behind.
 QString addCompany(const Installation& inst, fb::Database& registry, const QString& code,
