@@ -476,7 +476,7 @@ int cmdUpgrade(const QStringList& raw, QTextStream& out) {
                 tell(code));
             out << (check.isCurrent()
                         ? QStringLiteral("%1: güncel (şema sürümü %2)\n").arg(code).arg(check.current)
-                        : QStringLiteral("%1: şema sürümü %2'den %3'e yükseltildi\n")
+                        : QStringLiteral("%1: şema yükseltildi, sürüm %2 → %3\n")
                               .arg(code)
                               .arg(check.found)
                               .arg(check.current));

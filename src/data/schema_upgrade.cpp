@@ -150,7 +150,7 @@ void upgradeSchema(fb::Database& db, Schema schema, const UpgradeProgress& progr
     refuseWhileShared(db);
     for (int version = check.found + 1; version <= check.current; ++version) {
         if (progress)
-            progress(QStringLiteral("Şema sürüm %1'den %2'ye yükseltiliyor…")
+            progress(QStringLiteral("Şema yükseltiliyor: sürüm %1 → %2…")
                          .arg(version - 1)
                          .arg(version));
         const QString script = upgradeStepScript(schema, version);
@@ -202,7 +202,7 @@ void upgradeSchema(fb::Database& db, Schema schema, const UpgradeProgress& progr
         insertVersion(tr, version);
         commit();
     }
-    if (progress) progress(QStringLiteral("Şema sürüm %1 oldu.").arg(check.current));
+    if (progress) progress(QStringLiteral("Şema yükseltildi: sürüm %1.").arg(check.current));
 }
 
 QStringList schemaDescription(fb::Database& db) {

@@ -352,7 +352,7 @@ TEST(Admin, UpgradeBacksUpAndBringsEveryCompanyUpToDate) {
     EXPECT_NE(admin(QStringList{QStringLiteral("upgrade")} + dirArg).status, 0);
     const AdminRun r = admin(QStringList{QStringLiteral("upgrade"), QStringLiteral("--all")} + dirArg);
     EXPECT_EQ(r.status, 0) << r.out.toStdString() << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("ESKI: şema sürümü 1'den %1'e yükseltildi").arg(current))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("ESKI: şema yükseltildi, sürüm 1 → %1").arg(current))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("DEMO: güncel"))) << r.out.toStdString();
     for (const QString& path : {eski, folder + QStringLiteral("/Bos_Data/DATA.FDB")}) {
         fb::Database db = fb::Database::attach(testsupport::embedded(path));
