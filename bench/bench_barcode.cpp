@@ -101,7 +101,7 @@ void BM_ScanEntryWindow(benchmark::State& state) {
 BENCHMARK(BM_ScanEntryWindow)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(300)
+    ->Iterations(100)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
@@ -116,6 +116,7 @@ void BM_ScanEntryBareSql(benchmark::State& state) {
                            "GIRIS_CIKIS, HAREKET_TIPI) values (gen_id(GEN_STOK_HAREKET_ID, 1), :S, "
                            ":T, 'SH', :M, 'G', 'AÇIK HESAP')"));
     const QVariant one = QVariant::fromValue(core::Decimal::fromInteger(1));
+    double commitUs = 0;
     int n = 0;
     for (auto _ : state) {
         const QString code = Company::barcode(n++ % c.items + 1);
@@ -134,18 +135,22 @@ void BM_ScanEntryBareSql(benchmark::State& state) {
             insert.set(QStringLiteral("T"), QDate::currentDate());
             insert.set(QStringLiteral("M"), one);
             insert.execute();
+            const qint64 beforeCommit = t.nsecsElapsed();
             tr.commitRetaining();
+            commitUs += double(t.nsecsElapsed() - beforeCommit) / 1e3;
         }
         const qint64 ns = t.nsecsElapsed();
         if (found != 1) state.SkipWithError("no item for the barcode");
         state.SetIterationTime(double(ns) / 1e9);
     }
+    // The share of the forced write to disk that every commit waits for.
+    state.counters["commit_us"] = commitUs / double(state.iterations());
     tr.commit();
 }
 BENCHMARK(BM_ScanEntryBareSql)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(300)
+    ->Iterations(100)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
