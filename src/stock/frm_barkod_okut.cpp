@@ -192,9 +192,23 @@ qint64 BarcodeScanner::record(qint64 item, const QVariant& quantity, const QVari
     m_insert->set(QStringLiteral("MIKTAR"), quantity);
     m_insert->set(QStringLiteral("GIRIS_CIKIS"), direction);
     m_insert->set(QStringLiteral("HAREKET_TIPI"), kMovementType);
-    m_insert->execute();
+    fb::Transaction& tr = m_company.IBTransaction();
+    const bool othersPending = tr.hasChanges();
+    try {
+        m_insert->execute();
+    } catch (const fb::DbError&) {
+        // The engine has undone the refused row. With nothing else written in the
+        // transaction, ending it leaves no piece of work open that only looks pending.
+        if (!othersPending) {
+            try {
+                tr.rollbackRetaining();
+            } catch (const fb::DbError&) {
+            }
+        }
+        throw;
+    }
     const qint64 id = m_insert->value(QStringLiteral("ID")).toLongLong();
-    m_company.IBTransaction().commitRetaining();
+    tr.commitRetaining();
     return id;
 }
 

@@ -313,6 +313,38 @@ TEST_F(BarcodeTest, UnknownOrEmptyScanChangesNothingAndSaysNothing) {
     EXPECT_TRUE(m_dialogs.shown().isEmpty());
 }
 
+TEST_F(BarcodeTest, MovementTheDatabaseRefusesIsToldAndKeepsTheScannedText) {
+    // The item's stock-in total cannot go beyond its column: some scan of the largest
+    // quantity is refused.
+    const qint64 item = addItem(QStringLiteral("Kum"), QStringLiteral("KUM-1"));
+    auto window = openWindow(BarcodeMode::Entry);
+    window->quantityField()->setValue(QVariant::fromValue(dec("99999999999999.9999")));
+    int recorded = 0;
+    for (int i = 0; i < 12 && m_dialogs.shown().isEmpty(); ++i) {
+        scan(*window, QStringLiteral("KUM-1"));
+        if (m_dialogs.shown().isEmpty()) ++recorded;
+    }
+    ASSERT_EQ(m_dialogs.shown().size(), 1);
+    EXPECT_EQ(m_dialogs.shown()[0].caption, QStringLiteral("Hata"));
+    EXPECT_EQ(m_dialogs.shown()[0].icon, core::Dialogs::Icon::Error);
+    EXPECT_EQ(int(committedMovements(item).size()), recorded);
+    // Nothing of the refused movement waits in the program's transaction either.
+    EXPECT_EQ(fb::Statement::scalar(m_data.IBTransaction(),
+                                    QStringLiteral("select count(*) from STOK_HAREKET"))
+                  .toLongLong(),
+              recorded);
+    EXPECT_FALSE(m_data.IBTransaction().hasChanges());
+    EXPECT_EQ(window->barcodeField()->text(), QStringLiteral("KUM-1"));
+    EXPECT_EQ(window->barcodeField()->selectedText(), QStringLiteral("KUM-1"));
+
+    // A quantity that fits records with the next scan.
+    m_dialogs.clear();
+    window->quantityField()->setValue(QVariant::fromValue(dec("1")));
+    scan(*window, QStringLiteral("KUM-1"));
+    EXPECT_TRUE(m_dialogs.shown().isEmpty());
+    EXPECT_EQ(int(committedMovements(item).size()), recorded + 1);
+}
+
 // --- count ---
 
 TEST_F(BarcodeTest, CountRecordsTheDifferenceToTheQuantityOnHand) {
