@@ -1,110 +1,18 @@
 #pragma once
 
-#include <QDialog>
-#include <QString>
-#include <functional>
-#include <vector>
-
-class QSpinBox;
-
-namespace data {
-class CompanyData;
-class RowSet;
-}  // namespace data
-namespace sheet {
-class Workbook;
-}
+#include "accounts/sheet_import_window.h"
 
 namespace accounts {
 
-class GroupTree;
-
-// "Excel'den Veri Al": creates account cards from the rows of a spreadsheet (.xls, .xlsx or
-// .ods, first worksheet). The user gives the spreadsheet column of each card field, the rows
-// to read and the group that receives the cards; every row with a title becomes a card.
-//
-// One import is all or nothing: the cards are written through Tbl_Cari_Kart inside
-// IBTransaction1 and committed together at the end. A file that cannot be read, a card the
-// database refuses, or the user stopping a long import rolls back every card of the import
-// and leaves the window open, so the user can correct the numbers and try again.
-//
-// Refused before a file is asked for:
-// - a start row below 1 ("Aktarım Yapılacak Kayıt Sayısını Seçiniz !");
-// - no title column (below 1): the title decides which rows become cards, so an import without
-//   it would either create nothing or cards without a name;
-// - no group focused: cards outside every group would not show on the accounts page.
-// Other column numbers below 1 leave their field empty.
-class Frm_Cari_Excel : public QDialog {
+// "Excel'den Veri Al": creates account cards from the rows of a spreadsheet, one card for
+// each row with a title, in the group chosen in the window (see SheetImportWindow).
+class Frm_Cari_Excel : public SheetImportWindow {
     Q_OBJECT
   public:
-    // Answers the path of the spreadsheet to read; empty when the user cancels.
-    using FileChooser = std::function<QString()>;
-
-    // Imports with more rows than this show a progress window with "Vazgeç".
-    static constexpr int kProgressRows = 200;
-
     explicit Frm_Cari_Excel(data::CompanyData& company, QWidget* parent = nullptr);
-    ~Frm_Cari_Excel() override;
 
     // Opens the window modally; the accounts page's "<< Excel'den Aktar".
     static void run(data::CompanyData& company, QWidget* parent);
-
-    // Card column -> spin box of its column number, in the order the fields are filled.
-    struct ColumnField {
-        QString column;  // "UNVANI"
-        QSpinBox* number;
-    };
-    const std::vector<ColumnField>& columnFields() const { return m_fields; }
-    // The column-number field of a card column ("UNVANI", "IL"); nullptr for another name.
-    QSpinBox* columnNumber(const QString& column) const;
-    QSpinBox* startRow() const { return m_startRow; }
-    QSpinBox* endRow() const { return m_endRow; }
-    GroupTree* groupTree() const { return m_tree; }
-
-    // Replaces the open dialog (tests answer with a path or with an empty text).
-    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
-
-    // "Excel'den Aktar": checks the inputs, asks for the file and imports it.
-    void importFromExcel();
-    // The steps after the file has been chosen.
-    void importFrom(const QString& path);
-
-  protected:
-    void showEvent(QShowEvent* event) override;
-    void done(int result) override;
-
-  private:
-    struct Mapping {
-        QString column;
-        int sheetColumn;
-    };
-    enum class Outcome { Imported, Stopped, Failed };
-
-    bool mayImport();
-    QString chooseFileWithDialog();
-    std::vector<Mapping> mappings() const;
-    // Reads the file and writes its cards; anything but Imported leaves no card behind.
-    Outcome readAndWrite(const QString& path, QString& error);
-    void completeImport();
-    Outcome writeCards(const sheet::Workbook& book, int firstRow, int lastRow);
-    void writeCard(const sheet::Workbook& book, int row, const std::vector<Mapping>& fields,
-                   const QVariant& group);
-    void undoImport();
-    void showError(const QString& text);
-    void finish();
-
-    data::CompanyData& m_company;
-    data::RowSet& m_groups;
-    data::RowSet& m_cards;
-    bool m_openedGroups = false;
-    bool m_openedCards = false;
-    GroupTree* m_tree = nullptr;
-    std::vector<ColumnField> m_fields;
-    QSpinBox* m_startRow = nullptr;
-    QSpinBox* m_endRow = nullptr;
-    FileChooser m_chooseFile;
-    bool m_importing = false;
-    bool m_closed = false;
 };
 
 }  // namespace accounts
