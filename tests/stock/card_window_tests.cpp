@@ -12,6 +12,7 @@
 #include "stock/stock_cards.h"
 #include "stock/stock_links.h"
 #include "ui/property_list.h"
+#include "ui/value_list_field.h"
 
 namespace stocktest {
 namespace {
@@ -115,6 +116,33 @@ TEST_F(StockCardTest, CardsAddedInTheWindowAreSavedOrUndoneTogether) {
             window.cancel();
         EXPECT_EQ(committedCount(QStringLiteral("select count(*) from STOK_KART")), save ? 3 : 0);
         EXPECT_EQ(count(QStringLiteral("select count(*) from STOK_KART")), save ? 3 : 0);
+    }
+}
+
+TEST_F(StockCardTest, TypedUnitReachesLaterCardsOnlyThroughKaydet) {
+    const qint64 group = addGroup(QStringLiteral("Gıda"));
+    auto unitsOfNextCard = [&] {
+        prepareNewCard();
+        Frm_Stok_Karti window(m_company, false);
+        auto* units =
+            qobject_cast<ui::ValueListField*>(window.properties()->editor(QStringLiteral("BIRIM")));
+        const QStringList values = units ? units->values() : QStringList{};
+        window.cancel();
+        return values;
+    };
+    for (bool save : {false, true}) {
+        SCOPED_TRACE(save ? "Kaydet" : "Vazgeç");
+        focusPageGroup(group);
+        prepareNewCard();
+        Frm_Stok_Karti window(m_company, true);
+        type(window, QStringLiteral("BIRIM"),
+             save ? QStringLiteral("Koli") : QStringLiteral("Çuval"));
+        if (save)
+            window.save();
+        else
+            window.cancel();
+        EXPECT_EQ(unitsOfNextCard().contains(QStringLiteral("Çuval")), false);
+        EXPECT_EQ(unitsOfNextCard().contains(QStringLiteral("Koli")), save);
     }
 }
 
@@ -225,6 +253,32 @@ TEST_F(StockSearchTest, NewMovementIsStartedByAChoiceAndNotByEsc) {
                   .toLongLong(),
               1);
     EXPECT_EQ(committedCount(QStringLiteral("select count(*) from STOK_HAREKET")), 0);
+}
+
+// As the stock movements page arranges them: the item follows the focused movement.
+TEST_F(StockSearchTest, NewMovementOnTheMovementsPageBringsItsItem) {
+    const qint64 g = addGroup(QStringLiteral("Genel"));
+    const qint64 older = addItem(QStringLiteral("Ayran"), g);
+    const qint64 chosen = addItem(QStringLiteral("Bal"), g);
+    addMovement(older, QStringLiteral("G"), 2);
+    data::RowSet& movements = rs("Tbl_Stok_Hareket");
+    data::RowSet& item = rs("Tbl_Stok_Hareket_Stok");
+    movements.open();
+    item.setSql(QStringLiteral("SELECT * FROM Stok_KART \n WHERE \nID=:stok_kart_id "));
+    item.setMaster(&movements, QStringLiteral("STOK_KART_ID"), QStringLiteral("stok_kart_id"));
+    item.open();
+    ASSERT_EQ(item.value(QStringLiteral("ID")).toLongLong(), older);
+
+    Frm_Stok_Arama window(m_company, SearchPurpose::NewMovement);
+    window.searchBox()->setText(QStringLiteral("bal"));
+    window.choose();
+    EXPECT_TRUE(m_dialogs.shown().isEmpty()) << m_dialogs.texts().join('\n').toStdString();
+    EXPECT_TRUE(window.movementStarted());
+    EXPECT_TRUE(movements.isEditing());
+    EXPECT_EQ(movements.value(QStringLiteral("STOK_KART_ID")).toLongLong(), chosen);
+    EXPECT_EQ(item.value(QStringLiteral("ID")).toLongLong(), chosen);
+    item.close();
+    item.setMaster(nullptr, {});
 }
 
 TEST_F(StockSearchTest, ChooseToLocateMovesThePageToTheItem) {

@@ -256,6 +256,21 @@ TEST_F(StockPageTest, OtherWindowsOpenThroughTheLinksAndTheListIsReadAgain) {
     EXPECT_TRUE(m_dialogs.shown().isEmpty()) << m_dialogs.texts().join('\n').toStdString();
 }
 
+TEST_F(StockPageTest, StatementOfAnEmptyGroupOpensForNoItem) {
+    bool opened = false;
+    QVariant statementOf = 1;
+    stock::links().statement = [&](data::CompanyData&, const QVariant& id, QWidget*) {
+        opened = true;
+        statementOf = id;
+    };
+    m_page->enter();
+    selectGroup(m_cleaning);
+    m_page->stokIslemler();
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(statementOf.isNull());
+    EXPECT_TRUE(m_dialogs.shown().isEmpty());
+}
+
 TEST_F(StockPageTest, ClerkIsRefusedEveryCommandThatChangesData) {
     addItem(QStringLiteral("Çay"), m_food);
     m_page.reset();
