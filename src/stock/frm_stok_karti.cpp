@@ -1,6 +1,8 @@
 #include "stock/frm_stok_karti.h"
 
+#include <QColor>
 #include <QHBoxLayout>
+#include <QPalette>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -65,6 +67,10 @@ Frm_Stok_Karti::Frm_Stok_Karti(data::CompanyData& company, bool newCard, bool pa
     m_list = new ui::PropertyList(cardRows(), this);
     m_list->setObjectName(QStringLiteral("kart"));
     m_list->setAccessibleName(windowTitle());
+    // The values stand apart from the captions in navy.
+    QPalette values = m_list->palette();
+    values.setColor(QPalette::Text, QColor(0, 0, 128));
+    m_list->setPalette(values);
     // Enter and Tab go round the card's fields; the buttons are reached by F2, F3 and a click.
     ui::PropertyList::chainFocus({m_list});
 

@@ -1,11 +1,13 @@
 #include "stock/page_stoklar.h"
 
 #include <QHBoxLayout>
+#include <QList>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "accounts/group_tree.h"
 #include "accounts/statement_support.h"
@@ -468,12 +470,18 @@ void Page_Stoklar::tumunuGoster() {
     m_grid->clearFilter();
     guarded([this] {
         if (!m_allItems) {
+            // The barcode buttons stay within reach; the list takes the tree's room.
+            m_groupedSizes = m_splitter->sizes();
             m_tree->hide();
+            const int total = m_groupedSizes.value(0) + m_groupedSizes.value(1);
+            const int buttons = m_treePanel->minimumSizeHint().width();
+            m_splitter->setSizes({buttons, std::max(total - buttons, 0)});
             m_tumunuGoster->setText(QStringLiteral("Gruplandır"));
             m_allItems = true;
             if (m_entered) setListToAllView();
         } else {
             m_tree->show();
+            if (!m_groupedSizes.isEmpty()) m_splitter->setSizes(m_groupedSizes);
             m_tumunuGoster->setText(QStringLiteral("Tümünü Göster"));
             m_allItems = false;
             if (m_entered) setListToGroupView();

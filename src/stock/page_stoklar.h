@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 #include <functional>
 
@@ -97,6 +98,7 @@ class Page_Stoklar : public QWidget {
     QMenu* m_gorunumMenu = nullptr;
     QMenu* m_contextMenu = nullptr;
     QAction* m_tumunuGoster = nullptr;
+    QList<int> m_groupedSizes;
 };
 
 }  // namespace stock
