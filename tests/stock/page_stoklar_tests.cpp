@@ -256,6 +256,26 @@ TEST_F(StockPageTest, OtherWindowsOpenThroughTheLinksAndTheListIsReadAgain) {
     EXPECT_TRUE(m_dialogs.shown().isEmpty()) << m_dialogs.texts().join('\n').toStdString();
 }
 
+TEST_F(StockPageTest, CardMovedToAnotherGroupIsShownThereAfterKaydet) {
+    addItem(QStringLiteral("Çay"), m_food);
+    const qint64 moved = addItem(QStringLiteral("Sabun"), m_food);
+    m_page->hooks().card = [this](bool newCard) {
+        stock::Frm_Stok_Karti window(m_company, newCard);
+        data::RowSet& card = rs("Tbl_Stok_Kart");
+        card.setValue(QStringLiteral("STOK_GRUP_ID"), m_cleaning);
+        card.post();
+        window.save();
+    };
+    m_page->enter();
+    selectGroup(m_food);
+    ASSERT_TRUE(rs("Tbl_Stok_Liste").locate(QStringLiteral("ID"), moved));
+    m_page->stokGuncelle();
+    EXPECT_TRUE(m_dialogs.shown().isEmpty()) << m_dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(m_page->groupTree()->currentKey().toLongLong(), m_cleaning);
+    EXPECT_EQ(m_page->grid()->rowCount(), 1);
+    EXPECT_EQ(focusedItem(), moved);
+}
+
 TEST_F(StockPageTest, StatementOfAnEmptyGroupOpensForNoItem) {
     bool opened = false;
     QVariant statementOf = 1;
