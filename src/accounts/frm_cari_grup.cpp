@@ -8,7 +8,8 @@ Frm_Cari_Grup::Frm_Cari_Grup(data::CompanyData& company, QWidget* parent)
                        QStringLiteral("Tbl_Cari_Grup"), QStringLiteral("Tbl_Cari_Grup_Liste"),
                        QStringLiteral("Tbl_Cari_Liste"),
                        QStringLiteral("select * from CARI_KART WHERE CARI_GRUP_ID=:PR_ID"),
-                       QStringLiteral("bu cari grup silinemez !")},
+                       QStringLiteral("bu cari grup silinemez !"),
+                       QStringLiteral("select * from cari_grup WHERE PR_PARENT=:PARENT")},
                       parent) {}
 
 }  // namespace accounts

@@ -171,7 +171,7 @@ void GroupTreeWindow::deleteGroup() {
             return;
         }
         if (m_groups.isEditing()) m_groups.post();
-        if (hasRows(QStringLiteral("select * from cari_grup WHERE PR_PARENT=:PARENT"), key)) {
+        if (hasRows(m_setup.childCheckSql, key)) {
             dialogs.message(QStringLiteral("Uyarı"), QStringLiteral("Önce Alt grup silinmeli !"),
                             core::Dialogs::Icon::Information);
             return;

@@ -24,6 +24,7 @@ struct GroupWindowSetup {
     QString memberList;      // the page's list of the focused group's cards
     QString memberCheckSql;  // a row for every card filed in :PR_ID
     QString memberRefusal;   // shown when the group still files cards
+    QString childCheckSql;   // a row for every group under :PARENT
 };
 
 // Maintains a group tree: groups beside and under the focused one, names typed in place,
