@@ -13,6 +13,8 @@
 #include "app/frm_ilk_kurulum.h"
 #include "app/program_end.h"
 #include "core/paths.h"
+#include "stock/page_stoklar.h"
+#include "stock/stock_links.h"
 #include "ui/frm_tanimlar.h"
 
 namespace app {
@@ -83,6 +85,11 @@ void installWindows(FRMANAFORM& main, data::RegistryData& registry, data::Compan
     main.setHomeContent(new accounts::Page_Vade_Listesi(company));
     main.setPage(1, new ContentPage(new accounts::Page_Cari_Hesaplar(company)));
     main.setPage(2, new ContentPage(new accounts::Page_Cari_Hareketler(company)));
+
+    stock::registerStockWindows();
+    auto* stocks = new stock::Page_Stoklar(company, registry);
+    main.setPage(3, new ContentPage(stocks));
+    main.setBarcodeAction([stocks] { stocks->barkodOkut(); });
 }
 
 }  // namespace app

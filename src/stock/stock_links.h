@@ -44,4 +44,7 @@ struct StockLinks {
 
 StockLinks& links();
 
+// Registers every stock window's opener; the program does it once at start.
+void registerStockWindows();
+
 }  // namespace stock

@@ -11,6 +11,7 @@
 #include "core/inifile.h"
 #include "data/login.h"
 #include "data/password.h"
+#include "stock/stock_links.h"
 #include "support/fb_fixture.h"
 #include "support/recording_dialogs.h"
 #include "support/temp_installation.h"
@@ -138,9 +139,9 @@ TEST_F(MainWindowTest, ToolbarAndTreeSwitchPages) {
     EXPECT_TRUE(m_dialogs.shown().isEmpty());
 }
 
-// With the program's windows installed, each accounts page reads its rows while it is shown and
-// lets them go when another page is shown.
-TEST_F(MainWindowTest, AccountsPagesOpenTheirRowsOnlyWhileShown) {
+// With the program's windows installed, each page reads its rows while it is shown and lets them
+// go when another page is shown.
+TEST_F(MainWindowTest, PagesOpenTheirRowsOnlyWhileShown) {
     FRMANAFORM& w = open(QStringLiteral("patron"));
     app::installWindows(w, m_registry, m_company);
     const auto isOpen = [this](const char* rowSet) {
@@ -150,10 +151,12 @@ TEST_F(MainWindowTest, AccountsPagesOpenTheirRowsOnlyWhileShown) {
     const struct {
         int page;
         const char* opened;
-    } pages[] = {{1, "Tbl_Cari_Liste"}, {2, "Tbl_Cari_Hareket"}, {3, nullptr}, {0, "Tbl_Vade_Listesi"}};
+    } pages[] = {{1, "Tbl_Cari_Liste"},  {2, "Tbl_Cari_Hareket"}, {3, "Tbl_Stok_Liste"},
+                 {5, nullptr},               {0, "Tbl_Vade_Listesi"}};
     for (const auto& p : pages) {
         w.showPage(p.page);
-        for (const char* rowSet : {"Tbl_Cari_Liste", "Tbl_Cari_Hareket", "Tbl_Vade_Listesi"})
+        for (const char* rowSet :
+             {"Tbl_Cari_Liste", "Tbl_Cari_Hareket", "Tbl_Stok_Liste", "Tbl_Vade_Listesi"})
             EXPECT_EQ(isOpen(rowSet), p.opened && qstrcmp(rowSet, p.opened) == 0)
                 << "page " << p.page << ", " << rowSet;
     }
@@ -198,6 +201,20 @@ TEST_F(MainWindowTest, EscAsksBeforeLeavingAndF5OnlyWorksOnTheStockPage) {
     w.exitAction();
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(m_company.isConnected());
+}
+
+// F5 on the stock page is the page's "Barkod Okut": the barcode window in its locate mode.
+TEST_F(MainWindowTest, F5OnTheStockPageOpensTheBarcodeWindowToLocate) {
+    FRMANAFORM& w = open(QStringLiteral("patron"));
+    app::installWindows(w, m_registry, m_company);
+    QList<stock::BarcodeMode> opened;
+    stock::links().barcode = [&](data::CompanyData&, stock::BarcodeMode mode, QWidget*) {
+        opened << mode;
+    };
+    w.showPage(3);
+    QTest::keyClick(&w, Qt::Key_F5);
+    EXPECT_EQ(opened, QList<stock::BarcodeMode>{stock::BarcodeMode::Locate});
+    stock::links().barcode = nullptr;
 }
 
 TEST_F(MainWindowTest, ProgramFolderIsShown) {
