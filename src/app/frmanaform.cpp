@@ -27,6 +27,7 @@
 #include "core/inifile.h"
 #include "core/paths.h"
 #include "core/settingsfiles.h"
+#include "ui/data_grid.h"
 #include "ui/error_display.h"
 
 namespace app {
@@ -306,6 +307,10 @@ void FRMANAFORM::showPage(int n) {
         ui::runShowingErrors([&] { m_pages[size_t(old)]->leave(); });
     m_stack->setCurrentIndex(n);
     m_pageEntered = ui::runShowingErrors([&] { m_pages[size_t(n)]->enter(); });
+    // Hiding the old page hands the keys to whatever comes next in the focus chain (a button of
+    // the new page's title band); a person who chose a page means to work in its list.
+    if (n != 0)
+        if (auto* list = m_pages[size_t(n)]->findChild<ui::DataGrid*>()) list->setFocus();
 }
 
 void FRMANAFORM::homeAction() {

@@ -12,6 +12,7 @@
 #include "data/login.h"
 #include "data/password.h"
 #include "stock/stock_links.h"
+#include "ui/data_grid.h"
 #include "support/fb_fixture.h"
 #include "support/recording_dialogs.h"
 #include "support/temp_installation.h"
@@ -203,15 +204,23 @@ TEST_F(MainWindowTest, EscAsksBeforeLeavingAndF5OnlyWorksOnTheStockPage) {
     EXPECT_FALSE(m_company.isConnected());
 }
 
-// F5 on the stock page is the page's "Barkod Okut": the barcode window in its locate mode.
-TEST_F(MainWindowTest, F5OnTheStockPageOpensTheBarcodeWindowToLocate) {
+// Choosing the stock page gives its list the keys; F5 there is the page's "Barkod Okut": the
+// barcode window in its locate mode.
+TEST_F(MainWindowTest, TheStockPageTakesTheKeysAndF5OpensTheBarcodeWindowToLocate) {
     FRMANAFORM& w = open(QStringLiteral("patron"));
     app::installWindows(w, m_registry, m_company);
     QList<stock::BarcodeMode> opened;
     stock::links().barcode = [&](data::CompanyData&, stock::BarcodeMode mode, QWidget*) {
         opened << mode;
     };
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     w.showPage(3);
+    // The page's list has the keys, not the first button of its title band.
+    auto* list = w.page(3)->findChild<ui::DataGrid*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == list);
     QTest::keyClick(&w, Qt::Key_F5);
     EXPECT_EQ(opened, QList<stock::BarcodeMode>{stock::BarcodeMode::Locate});
     stock::links().barcode = nullptr;
