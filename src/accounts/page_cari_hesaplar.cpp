@@ -25,6 +25,7 @@
 #include "ui/command_bar.h"
 #include "ui/custom_captions.h"
 #include "ui/data_grid.h"
+#include "ui/pane_switch.h"
 #include "ui/frm_notlar.h"
 #include "ui/layout_file.h"
 #include "ui/pictures.h"
@@ -152,6 +153,7 @@ void Page_Cari_Hesaplar::buildLayout() {
     m_grid = new ui::DataGrid(right);
     m_grid->setObjectName(QStringLiteral("cariListe"));
     m_grid->setAccessibleName(QStringLiteral("Cari Hesaplar"));
+    ui::addPaneSwitch(this, {m_tree, m_grid});
     rightLayout->addWidget(m_grid);
     m_splitter->setStretchFactor(1, 1);
     root->addWidget(m_splitter, 1);

@@ -1,3 +1,6 @@
+#include <QApplication>
+#include <QTest>
+
 #include "accounts/group_tree.h"
 #include "accounts/statement_support.h"
 #include "card_fixture.h"
@@ -133,6 +136,31 @@ TEST_F(StockPageTest, ListFollowsTheTreeAndAllItemsViewListsEveryGroupByID) {
     EXPECT_TRUE(rs("Tbl_Stok_Grup_Liste").isOpen());
     selectGroup(m_cleaning);
     EXPECT_EQ(list.rowCount(), 1);
+}
+
+// Tab stays within the list's cells, so F6 carries the keys between the tree and the list; the
+// hidden tree of the all-items view is passed over.
+TEST_F(StockPageTest, F6MovesTheKeysBetweenTreeAndList) {
+    m_page->enter();
+    m_page->show();
+    m_page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_page.get()));
+    const auto inside = [](QWidget* pane) {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && (focus == pane || pane->isAncestorOf(focus));
+    };
+    m_page->grid()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_TRUE(inside(m_page->groupTree()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_TRUE(inside(m_page->grid()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_TRUE(inside(m_page->groupTree()));
+
+    m_page->tumunuGoster();
+    m_page->grid()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_TRUE(inside(m_page->grid()));
 }
 
 TEST_F(StockPageTest, ItemWithMovementsIsNotDeletedAndOneWithoutIsDeletedAtOnce) {
