@@ -447,8 +447,16 @@ void CompanyData::attachBehaviours() {
     // The card beside a movement shows the totals the database has just recomputed.
     RowSet& cariKart = rowSet(QStringLiteral("Tbl_Cari_Hareket_Cari"));
     cariHareket.addAfterPost([&cariKart](RowSet& rs) {
-        cariKart.setParam(QStringLiteral("cari_kart_id"), rs.value(QStringLiteral("CARI_KART_ID")));
-        if (cariKart.isOpen()) cariKart.refresh();
+        const fb::Value account = rs.value(QStringLiteral("CARI_KART_ID"));
+        cariKart.setParam(QStringLiteral("cari_kart_id"), account);
+        if (!cariKart.isOpen()) return;
+        // The same card: its row alone is read again. Reading it whole would make the statement
+        // that follows it read every movement of the account again, at every keystroke.
+        if (cariKart.currentRow() >= 0 && !fb::isNull(account) &&
+            cariKart.value(QStringLiteral("ID")).toLongLong() == account.toLongLong())
+            cariKart.refreshCurrent();
+        else
+            cariKart.refresh();
     });
     RowSet& stokKart = rowSet(QStringLiteral("Tbl_Stok_Hareket_Stok"));
     rowSet(QStringLiteral("Tbl_Stok_Hareket")).addAfterPost([&stokKart](RowSet&) {

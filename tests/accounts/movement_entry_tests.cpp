@@ -76,6 +76,21 @@ TEST_F(MovementEntryTest, TotalsFollowTheAmountAndDirectionBeforeSaving) {
     EXPECT_EQ(w.mode(), 0);
 }
 
+// A change shows the account's new totals by reading the account's row again, not by reading
+// every movement of the statement behind the window again at each keystroke.
+TEST_F(MovementEntryTest, AChangeReadsTheAccountAgainButNotTheStatement) {
+    for (int i = 0; i < 3; ++i) addMovement(QStringLiteral("B"), 10);
+    Frm_Cari_Islem& w = openOnNewMovement();
+    int statementReads = 0;
+    QObject::connect(&rs("Tbl_Cari_Hareket"), &data::RowSet::reset, [&] { ++statementReads; });
+    pickDirection(QStringLiteral("B"));
+    type(w.infoList(), QStringLiteral("TUTAR"), QStringLiteral("70"));
+    type(w.infoList(), QStringLiteral("TUTAR"), QStringLiteral("80"));
+    EXPECT_EQ(w.debitText().trimmed(), QStringLiteral("110,00"));
+    EXPECT_EQ(statementReads, 0);
+    w.discard();
+}
+
 TEST_F(MovementEntryTest, VazgecUndoesTheOpenersRowAndEveryAddedOne) {
     addMovement(QStringLiteral("B"), 50);
     Frm_Cari_Islem& w = openOnNewMovement();
