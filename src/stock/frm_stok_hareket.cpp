@@ -23,7 +23,9 @@
 
 namespace stock {
 
-ui::GridColumns Frm_Stok_Hareket::columns() { return stockMovementColumns(StockMovementList::Statement); }
+ui::GridColumns Frm_Stok_Hareket::columns() {
+    return stockMovementColumns(StockMovementList::Statement);
+}
 
 Frm_Stok_Hareket::Frm_Stok_Hareket(data::CompanyData& company, QWidget* parent)
     : QDialog(parent),
@@ -31,7 +33,8 @@ Frm_Stok_Hareket::Frm_Stok_Hareket(data::CompanyData& company, QWidget* parent)
       m_movements(company.rowSet(kMovements)),
       m_item(company.rowSet(kMovementItem)) {
     setObjectName(QStringLiteral("Frm_Stok_Hareket"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     buildLayout();
 
     ui::restoreLayout({m_grid}, layoutFile());
@@ -46,20 +49,25 @@ Frm_Stok_Hareket::Frm_Stok_Hareket(data::CompanyData& company, QWidget* parent)
     m_grid->setUnsortedOrder({{QStringLiteral("ID"), ui::GridSort::Descending}});
     // The movements arrive in entry order; shown in any other order (a stored sorting or
     // grouping), the running quantity needs every one of them before the first screen.
-    const QList<ui::DataGrid::SortColumn> entryOrder{{QStringLiteral("ID"), ui::GridSort::Ascending}};
-    if (m_movements.isFetching() && (m_grid->sorting() != entryOrder || !m_grid->grouping().isEmpty()))
+    const QList<ui::DataGrid::SortColumn> entryOrder{
+        {QStringLiteral("ID"), ui::GridSort::Ascending}};
+    if (m_movements.isFetching() &&
+        (m_grid->sorting() != entryOrder || !m_grid->grouping().isEmpty()))
         m_movements.fetchAll();
     m_grid->setRowSet(&m_movements);
     setWindowTitle(QStringLiteral("Stok Hareket - ") +
-                   (m_item.isOpen() && m_item.currentRow() >= 0 ? m_item.value(QStringLiteral("ADI")).toString()
-                                                                 : QString()));
+                   (m_item.isOpen() && m_item.currentRow() >= 0
+                        ? m_item.value(QStringLiteral("ADI")).toString()
+                        : QString()));
     showItem();
     showMovementNotesButton();
 
-    m_commands = new accounts::AccountMovementCommands(company, *m_grid, Frm_Stok_Islem::ForOneItem, this,
-                                                       stockMovementSide());
+    m_commands = new accounts::AccountMovementCommands(company, *m_grid, Frm_Stok_Islem::ForOneItem,
+                                                       this, stockMovementSide());
     accounts::AccountMovementCommands::Hooks& hooks = m_commands->hooks();
-    hooks.movementWindow = [this](int mode) { Frm_Stok_Islem::showMovement(m_company, mode, this); };
+    hooks.movementWindow = [this](int mode) {
+        Frm_Stok_Islem::showMovement(m_company, mode, this);
+    };
     hooks.originWindow = [this](const QString& origin, qint64 recordId) {
         openStockMovementOwner(m_company, origin, recordId, this);
     };
@@ -67,12 +75,14 @@ Frm_Stok_Hareket::Frm_Stok_Hareket(data::CompanyData& company, QWidget* parent)
     hooks.afterChange = [this] { rereadItem(); };
     connect(&m_item, &data::RowSet::reset, this, &Frm_Stok_Hareket::showItem);
     connect(&m_item, &data::RowSet::rowChanged, this, &Frm_Stok_Hareket::showItem);
-    connect(&m_movements, &data::RowSet::currentChanged, this, &Frm_Stok_Hareket::showMovementNotesButton);
+    connect(&m_movements, &data::RowSet::currentChanged, this,
+            &Frm_Stok_Hareket::showMovementNotesButton);
     connect(&m_movements, &data::RowSet::reset, this, &Frm_Stok_Hareket::showMovementNotesButton);
     connect(m_grid, &ui::DataGrid::rowActivated, this, [this] { updateMovement(); });
     connect(m_band, &StockBand::notesRequested, this, &Frm_Stok_Hareket::showItemNotes);
 
-    if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
 }
 
 Frm_Stok_Hareket::~Frm_Stok_Hareket() = default;
@@ -102,9 +112,10 @@ QWidget* Frm_Stok_Hareket::buildTitleBand() {
     auto* layout = new QHBoxLayout(band);
     layout->addWidget(ui::headingLabel(QStringLiteral("STOK HAREKETLERİ"), band));
     layout->addStretch(1);
-    ui::addCommandButtons<Frm_Stok_Hareket>(layout, this, band,
-                                            {{"Excel'e Aktar", "excelAktar", &Frm_Stok_Hareket::exportList}});
-    QPushButton* close = ui::commandButton(QStringLiteral("<< Kapat"), QStringLiteral("kapat"), band);
+    ui::addCommandButtons<Frm_Stok_Hareket>(
+        layout, this, band, {{"Excel'e Aktar", "excelAktar", &Frm_Stok_Hareket::exportList}});
+    QPushButton* close =
+        ui::commandButton(QStringLiteral("<< Kapat"), QStringLiteral("kapat"), band);
     QFont bold = close->font();
     bold.setBold(true);
     close->setFont(bold);
@@ -127,9 +138,11 @@ QWidget* Frm_Stok_Hareket::buildButtonBand() {
          C{"Sıralama İptal", "siralamaIptal", &Frm_Stok_Hareket::cancelSorting},
          C{"Filtreleme İptal", "filtrelemeIptal", &Frm_Stok_Hareket::cancelFilter}});
     m_movementNotes = ui::addCommandButtons<Frm_Stok_Hareket>(
-        layout, this, band, {C{"Stok Hareket Notu", "stokHareketNotu", &Frm_Stok_Hareket::showMovementNotes}});
+        layout, this, band,
+        {C{"Stok Hareket Notu", "stokHareketNotu", &Frm_Stok_Hareket::showMovementNotes}});
     ui::addCommandButtons<Frm_Stok_Hareket>(
-        layout, this, band, {C{"Kolon Gizle/Göster", "kolonGizleGoster", &Frm_Stok_Hareket::chooseColumns}});
+        layout, this, band,
+        {C{"Kolon Gizle/Göster", "kolonGizleGoster", &Frm_Stok_Hareket::chooseColumns}});
     layout->addStretch(1);
     return band;
 }
@@ -151,15 +164,22 @@ void Frm_Stok_Hareket::buildContextMenu() {
 
 // --- what is shown ---
 
-void Frm_Stok_Hareket::showItem() { m_band->showItem(m_item); }
+void Frm_Stok_Hareket::showItem() {
+    m_band->showItem(m_item);
+}
 
-QString Frm_Stok_Hareket::itemText(const QString& key) const { return m_band->text(key); }
+QString Frm_Stok_Hareket::itemText(const QString& key) const {
+    return m_band->text(key);
+}
 
-QPushButton* Frm_Stok_Hareket::itemNotesButton() const { return m_band->notesButton(); }
+QPushButton* Frm_Stok_Hareket::itemNotesButton() const {
+    return m_band->notesButton();
+}
 
 void Frm_Stok_Hareket::showMovementNotesButton() {
-    const bool hasNotes = m_movements.isOpen() && m_movements.currentRow() >= 0 &&
-                          !m_movements.value(QStringLiteral("NOTLAR")).toString().trimmed().isEmpty();
+    const bool hasNotes =
+        m_movements.isOpen() && m_movements.currentRow() >= 0 &&
+        !m_movements.value(QStringLiteral("NOTLAR")).toString().trimmed().isEmpty();
     m_movementNotes->setVisible(hasNotes);
 }
 
@@ -181,26 +201,42 @@ void Frm_Stok_Hareket::addMovement() {
     m_commands->add(m_item.value(QStringLiteral("ID")));
 }
 
-void Frm_Stok_Hareket::updateMovement() { m_commands->update(); }
+void Frm_Stok_Hareket::updateMovement() {
+    m_commands->update();
+}
 
-void Frm_Stok_Hareket::deleteMovement() { m_commands->remove(); }
+void Frm_Stok_Hareket::deleteMovement() {
+    m_commands->remove();
+}
 
-void Frm_Stok_Hareket::copyRow() { m_commands->copy(); }
+void Frm_Stok_Hareket::copyRow() {
+    m_commands->copy();
+}
 
-void Frm_Stok_Hareket::cancelSorting() { m_grid->clearSorting(); }
+void Frm_Stok_Hareket::cancelSorting() {
+    m_grid->clearSorting();
+}
 
-void Frm_Stok_Hareket::cancelFilter() { m_grid->clearFilter(); }
+void Frm_Stok_Hareket::cancelFilter() {
+    m_grid->clearFilter();
+}
 
-void Frm_Stok_Hareket::exportList() { m_grid->exportWithDialog(); }
+void Frm_Stok_Hareket::exportList() {
+    m_grid->exportWithDialog();
+}
 
 void Frm_Stok_Hareket::showItemNotes() {
     ui::Frm_Notlar::showNotes(m_company, 6, this);
     rereadItem();
 }
 
-void Frm_Stok_Hareket::showMovementNotes() { m_commands->notes(); }
+void Frm_Stok_Hareket::showMovementNotes() {
+    m_commands->notes();
+}
 
-void Frm_Stok_Hareket::chooseColumns() { ui::Frm_Kolon_Ayarla::open(*m_grid); }
+void Frm_Stok_Hareket::chooseColumns() {
+    ui::Frm_Kolon_Ayarla::open(*m_grid);
+}
 
 // --- closing ---
 

@@ -32,9 +32,12 @@ namespace {
 const QString kAccounts = QStringLiteral("Tbl_Lkp_Cari");
 
 QList<ui::CodeItem> directions() {
-    return {{QStringLiteral("G"), QStringLiteral("Stok Giriş"), ui::badgeIcon(QStringLiteral("G"), Qt::blue)},
-            {QStringLiteral("C"), QStringLiteral("Stok Çıkış"), ui::badgeIcon(QStringLiteral("Ç"), Qt::red)},
-            {QStringLiteral("-"), QStringLiteral("-"), ui::badgeIcon(QStringLiteral("-"), Qt::gray)}};
+    return {
+        {QStringLiteral("G"), QStringLiteral("Stok Giriş"),
+         ui::badgeIcon(QStringLiteral("G"), Qt::blue)},
+        {QStringLiteral("C"), QStringLiteral("Stok Çıkış"),
+         ui::badgeIcon(QStringLiteral("Ç"), Qt::red)},
+        {QStringLiteral("-"), QStringLiteral("-"), ui::badgeIcon(QStringLiteral("-"), Qt::gray)}};
 }
 
 // The inputs from which the database derives the amount, the in and out quantities and the
@@ -104,15 +107,18 @@ void Frm_Stok_Islem::buildLayout() {
     auto* infoLayout = new QHBoxLayout(infoBox);
     m_info = new ui::PropertyList(
         {ui::PropertyRow::date(QStringLiteral("TARIH"), QStringLiteral("İşlem Tarihi :")),
-         ui::PropertyRow::code(QStringLiteral("GIRIS_CIKIS"), QStringLiteral("İşlem Türü :"), directions()),
+         ui::PropertyRow::code(QStringLiteral("GIRIS_CIKIS"), QStringLiteral("İşlem Türü :"),
+                               directions()),
          ui::PropertyRow::code(QStringLiteral("HAREKET_TIPI"), QStringLiteral("İşlem Şekli :"),
                                ui::codeItems(stockMovementTypes())),
-         ui::PropertyRow::valueList(QStringLiteral("ACIKLAMA"), QStringLiteral("İşlem Açıklama :"), 17),
+         ui::PropertyRow::valueList(QStringLiteral("ACIKLAMA"), QStringLiteral("İşlem Açıklama :"),
+                                    17),
          ui::PropertyRow::lookup(QStringLiteral("CARI_KART_ID"), QStringLiteral("Cari Ünvanı :")),
          ui::PropertyRow::quantity(QStringLiteral("MIKTAR"), QStringLiteral("Miktar :")),
          ui::PropertyRow::valueList(QStringLiteral("BIRIM"), QStringLiteral("Birim :"), 2),
          ui::PropertyRow::money(QStringLiteral("BIRIM_FIYAT"), QStringLiteral("Birim Fiyat :")),
-         ui::PropertyRow::money(QStringLiteral("TUTAR"), QStringLiteral("İşlem Tutarı :")).withReadOnly()},
+         ui::PropertyRow::money(QStringLiteral("TUTAR"), QStringLiteral("İşlem Tutarı :"))
+             .withReadOnly()},
         infoBox);
     m_info->setObjectName(QStringLiteral("islemBilgileri"));
     m_info->setAccessibleName(QStringLiteral("İşlem Bilgisi"));
@@ -134,11 +140,14 @@ void Frm_Stok_Islem::buildLayout() {
     m_detail = new ui::PropertyList(
         {ui::PropertyRow::text(QStringLiteral("EVRAK_NO"), QStringLiteral("Evrak No :")),
          ui::PropertyRow::date(QStringLiteral("VADE_TARIHI"), QStringLiteral("Vade Tarihi :")),
-         ui::PropertyRow::valueList(QStringLiteral("OZEL_KOD_1"), QStringLiteral("Özel Alan 1 :"), 14)
+         ui::PropertyRow::valueList(QStringLiteral("OZEL_KOD_1"), QStringLiteral("Özel Alan 1 :"),
+                                    14)
              .withAccessibleName(QStringLiteral("Özel Alan 1")),
-         ui::PropertyRow::valueList(QStringLiteral("OZEL_KOD_2"), QStringLiteral("Özel Alan 2 :"), 15)
+         ui::PropertyRow::valueList(QStringLiteral("OZEL_KOD_2"), QStringLiteral("Özel Alan 2 :"),
+                                    15)
              .withAccessibleName(QStringLiteral("Özel Alan 2")),
-         ui::PropertyRow::valueList(QStringLiteral("OZEL_KOD_3"), QStringLiteral("Özel Alan 3 :"), 16)
+         ui::PropertyRow::valueList(QStringLiteral("OZEL_KOD_3"), QStringLiteral("Özel Alan 3 :"),
+                                    16)
              .withAccessibleName(QStringLiteral("Özel Alan 3"))},
         detailBox);
     m_detail->setObjectName(QStringLiteral("islemDetaylari"));
@@ -227,7 +236,8 @@ QWidget* Frm_Stok_Islem::buildItemPanel() {
             QStringLiteral("color: green; font-weight: bold;"));
     addPair(5, 2, QStringLiteral("Kalan Durum :"), "BAKIYE_DURUM");
     for (const char* key : {"GIREN_MIKTAR", "CIKAN_MIKTAR", "KALAN_MIKTAR", "BAKIYE_DURUM"})
-        m_itemLabels.value(QString::fromLatin1(key))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_itemLabels.value(QString::fromLatin1(key))
+            ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->setRowStretch(6, 1);
     return panel;
 }
@@ -335,7 +345,8 @@ void Frm_Stok_Islem::saveValueLists() {
                                                                 {m_detail, "OZEL_KOD_3"},
                                                                 {m_info, "BIRIM"}};
     for (const auto& [list, name] : fields)
-        if (ui::ValueListField* field = list->valueListField(QString::fromLatin1(name))) field->save();
+        if (ui::ValueListField* field = list->valueListField(QString::fromLatin1(name)))
+            field->save();
 }
 
 // --- buttons ---
@@ -363,10 +374,12 @@ void Frm_Stok_Islem::addMovement() {
 }
 
 void Frm_Stok_Islem::deleteMovement() {
-    if (!accounts::requireRows(m_movements.isOpen() ? m_movements.rowCount() : 0, QStringLiteral("Dikkat"),
-                               QStringLiteral("Silinecek kayıt bulunamadı."), core::Dialogs::Icon::Warning))
+    if (!accounts::requireRows(
+            m_movements.isOpen() ? m_movements.rowCount() : 0, QStringLiteral("Dikkat"),
+            QStringLiteral("Silinecek kayıt bulunamadı."), core::Dialogs::Icon::Warning))
         return;
-    if (!core::Dialogs::current().ask(QStringLiteral("Dikkat"), QStringLiteral("Bu kaydı silmek istiyor musunuz?"),
+    if (!core::Dialogs::current().ask(QStringLiteral("Dikkat"),
+                                      QStringLiteral("Bu kaydı silmek istiyor musunuz?"),
                                       core::Dialogs::Icon::Warning))
         return;
     try {

@@ -26,14 +26,16 @@ namespace stock {
 namespace {
 
 const QString kSelectFrom = QStringLiteral(
-    "stok_hareket.*,stok_kart.adi,stok_kart.kodu,cari_kart.unvani from stok_hareket left outer join "
+    "stok_hareket.*,stok_kart.adi,stok_kart.kodu,cari_kart.unvani from stok_hareket left outer "
+    "join "
     "stok_kart on (stok_hareket.stok_kart_id = stok_kart.id) left outer join cari_kart on "
     "(stok_hareket.cari_kart_id = cari_kart.id)");
 const QString kNewestFirst = QStringLiteral("stok_hareket.id desc");
 // Every movement is read in entry order, the order the list shows at first, so that the first
 // rows read are the first rows shown and the list can show them while the rest arrive.
 const QString kEntryOrder = QStringLiteral("stok_hareket.id");
-const QString kItemOfMovementSql = QStringLiteral("SELECT * FROM Stok_KART \n WHERE \nID=:stok_kart_id ");
+const QString kItemOfMovementSql =
+    QStringLiteral("SELECT * FROM Stok_KART \n WHERE \nID=:stok_kart_id ");
 
 }  // namespace
 
@@ -44,9 +46,12 @@ Page_Stok_Hareketler::Page_Stok_Hareketler(data::CompanyData& company, QWidget* 
     m_hooks.columnChooser = [this] { ui::Frm_Kolon_Ayarla::open(*m_grid); };
     buildLayout();
     buildMenu();
-    m_commands = new accounts::AccountMovementCommands(company, *m_grid, kMovementMode, this, stockMovementSide());
+    m_commands = new accounts::AccountMovementCommands(company, *m_grid, kMovementMode, this,
+                                                       stockMovementSide());
     accounts::AccountMovementCommands::Hooks& hooks = m_commands->hooks();
-    hooks.movementWindow = [this](int mode) { Frm_Stok_Islem::showMovement(m_company, mode, this); };
+    hooks.movementWindow = [this](int mode) {
+        Frm_Stok_Islem::showMovement(m_company, mode, this);
+    };
     hooks.originWindow = [this](const QString& origin, qint64 recordId) {
         openStockMovementOwner(m_company, origin, recordId, this);
     };
@@ -63,7 +68,8 @@ void Page_Stok_Hareketler::buildLayout() {
     band->addStretch();
     m_selector = new accounts::LatestNSelector(this);
     band->addWidget(m_selector);
-    QPushButton* export_ = ui::commandButton(QStringLiteral("Excel'e Aktar"), QStringLiteral("excelAktar"), this);
+    QPushButton* export_ =
+        ui::commandButton(QStringLiteral("Excel'e Aktar"), QStringLiteral("excelAktar"), this);
     band->addWidget(export_);
     root->addLayout(band);
 
@@ -81,10 +87,12 @@ void Page_Stok_Hareketler::buildLayout() {
          C{"Sıralama İptal", "siralamaIptal", &Page_Stok_Hareketler::siralamaIptal},
          C{"Filtreleme İptal", "filtrelemeIptal", &Page_Stok_Hareketler::filtrelemeIptal}});
     m_movementNotes = ui::addCommandButtons<Page_Stok_Hareketler>(
-        buttons, this, this, {C{"Stok Hareket Notu", "stokHareketNotu", &Page_Stok_Hareketler::stokHareketNotu}});
+        buttons, this, this,
+        {C{"Stok Hareket Notu", "stokHareketNotu", &Page_Stok_Hareketler::stokHareketNotu}});
     m_movementNotes->hide();
     ui::addCommandButtons<Page_Stok_Hareketler>(
-        buttons, this, this, {C{"Kolon Gizle/Göster", "kolonGizleGoster", &Page_Stok_Hareketler::kolonGizleGoster}});
+        buttons, this, this,
+        {C{"Kolon Gizle/Göster", "kolonGizleGoster", &Page_Stok_Hareketler::kolonGizleGoster}});
     buttons->addStretch();
     root->addLayout(buttons);
 
@@ -98,7 +106,8 @@ void Page_Stok_Hareketler::buildLayout() {
     m_grid->setRowIndicatorVisible(true);
     root->addWidget(m_grid, 1);
 
-    connect(m_selector, &accounts::LatestNSelector::chosen, this, &Page_Stok_Hareketler::showLatest);
+    connect(m_selector, &accounts::LatestNSelector::chosen, this,
+            &Page_Stok_Hareketler::showLatest);
     connect(export_, &QPushButton::clicked, this, [this] { m_grid->exportWithDialog(); });
     connect(m_band, &StockBand::notesRequested, this, [this] {
         if (m_hooks.itemNotes) m_hooks.itemNotes();
@@ -122,11 +131,17 @@ void Page_Stok_Hareketler::buildMenu() {
     m_grid->setContextMenu(m_menu);
 }
 
-QString Page_Stok_Hareketler::itemText(const QString& column) const { return m_band->text(column); }
+QString Page_Stok_Hareketler::itemText(const QString& column) const {
+    return m_band->text(column);
+}
 
-QPushButton* Page_Stok_Hareketler::itemNotesButton() const { return m_band->notesButton(); }
+QPushButton* Page_Stok_Hareketler::itemNotesButton() const {
+    return m_band->notesButton();
+}
 
-QString Page_Stok_Hareketler::statusText() const { return m_band->status(); }
+QString Page_Stok_Hareketler::statusText() const {
+    return m_band->status();
+}
 
 void Page_Stok_Hareketler::enter() {
     ui::restoreLayout({m_grid}, core::settingsfiles::layout::kTopluStokHareket);
@@ -176,7 +191,8 @@ void Page_Stok_Hareketler::showLatest(int count) {
         const bool all = choice.count == 0;
         movements.close();
         movements.setIncremental(all ? kFirstRowsOfAll : 0);
-        movements.setSql(accounts::latestNSql(kSelectFrom, all ? kEntryOrder : kNewestFirst, choice.count));
+        movements.setSql(
+            accounts::latestNSql(kSelectFrom, all ? kEntryOrder : kNewestFirst, choice.count));
         movements.open();
         m_grid->setRowSet(&movements);
         m_count = choice.count;
@@ -202,28 +218,42 @@ void Page_Stok_Hareketler::updateItemBand() {
     const data::RowSet& movements = m_company.rowSet(kMovements);
     m_band->showItem(m_company.rowSet(kMovementItem));
     const bool hasMovement = movements.isOpen() && movements.currentRow() >= 0;
-    m_movementNotes->setVisible(hasMovement &&
-                                !movements.value(QStringLiteral("NOTLAR")).toString().trimmed().isEmpty());
+    m_movementNotes->setVisible(
+        hasMovement && !movements.value(QStringLiteral("NOTLAR")).toString().trimmed().isEmpty());
 }
 
 void Page_Stok_Hareketler::islemEkle() {
     if (!checkAdministrator()) return;
-    const bool started = links().search && links().search(m_company, SearchPurpose::NewMovement, this);
-    if (started && m_commands->hooks().movementWindow) m_commands->hooks().movementWindow(kMovementMode);
+    const bool started =
+        links().search && links().search(m_company, SearchPurpose::NewMovement, this);
+    if (started && m_commands->hooks().movementWindow)
+        m_commands->hooks().movementWindow(kMovementMode);
     m_commands->reread(m_grid->currentLine());
 }
 
-void Page_Stok_Hareketler::islemGuncelle() { m_commands->update(); }
+void Page_Stok_Hareketler::islemGuncelle() {
+    m_commands->update();
+}
 
-void Page_Stok_Hareketler::islemSil() { m_commands->remove(); }
+void Page_Stok_Hareketler::islemSil() {
+    m_commands->remove();
+}
 
-void Page_Stok_Hareketler::satirKopyala() { m_commands->copy(); }
+void Page_Stok_Hareketler::satirKopyala() {
+    m_commands->copy();
+}
 
-void Page_Stok_Hareketler::stokHareketNotu() { m_commands->notes(); }
+void Page_Stok_Hareketler::stokHareketNotu() {
+    m_commands->notes();
+}
 
-void Page_Stok_Hareketler::siralamaIptal() { m_grid->clearSorting(); }
+void Page_Stok_Hareketler::siralamaIptal() {
+    m_grid->clearSorting();
+}
 
-void Page_Stok_Hareketler::filtrelemeIptal() { m_grid->clearFilter(); }
+void Page_Stok_Hareketler::filtrelemeIptal() {
+    m_grid->clearFilter();
+}
 
 void Page_Stok_Hareketler::kolonGizleGoster() {
     if (m_hooks.columnChooser) m_hooks.columnChooser();

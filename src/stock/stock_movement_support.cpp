@@ -30,7 +30,9 @@ std::function<bool()>& administratorCheck() {
     return check;
 }
 
-QIcon badge(const QString& text) { return ui::codeItems({text}).value(0).icon; }
+QIcon badge(const QString& text) {
+    return ui::codeItems({text}).value(0).icon;
+}
 
 GridColumn coded(const QString& field, const QString& caption,
                  std::initializer_list<std::pair<QString, QString>> values) {
@@ -41,7 +43,9 @@ GridColumn coded(const QString& field, const QString& caption,
 
 }  // namespace
 
-void setAdministratorCheck(std::function<bool()> check) { administratorCheck() = std::move(check); }
+void setAdministratorCheck(std::function<bool()> check) {
+    administratorCheck() = std::move(check);
+}
 
 bool checkAdministrator() {
     if (administratorCheck() && administratorCheck()()) return true;
@@ -53,11 +57,11 @@ bool checkAdministrator() {
 }
 
 const QStringList& stockMovementTypes() {
-    static const QStringList types = {
-        QStringLiteral("ALIŞ"),   QStringLiteral("AÇIK HESAP"), QStringLiteral("DEVİR"),
-        QStringLiteral("FATURA"), QStringLiteral("NAKİT"),      QStringLiteral("SATIŞ"),
-        QStringLiteral("TAKSİT"), QStringLiteral("İADE"),       QStringLiteral("İŞÇİLİK"),
-        QStringLiteral("AÇILIŞ")};
+    static const QStringList types = {QStringLiteral("ALIŞ"),    QStringLiteral("AÇIK HESAP"),
+                                      QStringLiteral("DEVİR"),   QStringLiteral("FATURA"),
+                                      QStringLiteral("NAKİT"),   QStringLiteral("SATIŞ"),
+                                      QStringLiteral("TAKSİT"),  QStringLiteral("İADE"),
+                                      QStringLiteral("İŞÇİLİK"), QStringLiteral("AÇILIŞ")};
     return types;
 }
 
@@ -73,15 +77,18 @@ QString quantityText(const QVariant& value) {
 }
 
 const accounts::MovementSide& stockMovementSide() {
-    static const accounts::MovementSide side{
-        kMovements, QStringLiteral("STOK_KART_ID"), accounts::kOriginStock,
-        [](const QString& origin) -> QString {
-            if (origin == accounts::kOriginAccount) return QStringLiteral("CARI_HAREKET_ID");
-            if (origin == accounts::kOriginPurchase) return QStringLiteral("ALIS_ID");
-            if (origin == accounts::kOriginSale) return QStringLiteral("SATIS_ID");
-            return {};
-        },
-        5};
+    static const accounts::MovementSide side{kMovements, QStringLiteral("STOK_KART_ID"),
+                                             accounts::kOriginStock,
+                                             [](const QString& origin) -> QString {
+                                                 if (origin == accounts::kOriginAccount)
+                                                     return QStringLiteral("CARI_HAREKET_ID");
+                                                 if (origin == accounts::kOriginPurchase)
+                                                     return QStringLiteral("ALIS_ID");
+                                                 if (origin == accounts::kOriginSale)
+                                                     return QStringLiteral("SATIS_ID");
+                                                 return {};
+                                             },
+                                             5};
     return side;
 }
 
@@ -95,7 +102,8 @@ void openStockMovementOwner(data::CompanyData& company, const QString& origin, q
 }
 
 ui::GridColumns stockMovementColumns(StockMovementList list) {
-    GridColumn type = GridColumn::forField(QStringLiteral("HAREKET_TIPI"), QStringLiteral("İşlem Şekli"));
+    GridColumn type =
+        GridColumn::forField(QStringLiteral("HAREKET_TIPI"), QStringLiteral("İşlem Şekli"));
     for (const QString& t : stockMovementTypes()) type.withValueText(t, t, badge(t));
 
     const bool statement = list == StockMovementList::Statement;
@@ -119,18 +127,20 @@ ui::GridColumns stockMovementColumns(StockMovementList list) {
             .describedAs(QStringLiteral("İşlem Yeri")),
     };
     if (!statement) {
-        columns.push_back(
-            GridColumn::forField(QStringLiteral("ADI"), QStringLiteral("Stok Adı")).inBand(GridBand::Left));
-        columns.push_back(
-            GridColumn::forField(QStringLiteral("KODU"), QStringLiteral("Stok Kodu")).inBand(GridBand::Left));
+        columns.push_back(GridColumn::forField(QStringLiteral("ADI"), QStringLiteral("Stok Adı"))
+                              .inBand(GridBand::Left));
+        columns.push_back(GridColumn::forField(QStringLiteral("KODU"), QStringLiteral("Stok Kodu"))
+                              .inBand(GridBand::Left));
     }
     const ui::GridColumns middle{
         type,
         GridColumn::forField(QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama")),
         GridColumn::forField(QStringLiteral("UNVANI"), QStringLiteral("Cari Ünvanı")),
         GridColumn::forField(QStringLiteral("BIRIM"), QStringLiteral("Birim")),
-        GridColumn::forField(QStringLiteral("BIRIM_FIYAT"), QStringLiteral("Birim Fiyat")).asMoney(),
-        GridColumn::forField(QStringLiteral("EVRAK_NO"), QStringLiteral("Evrak No")).notFilterable(),
+        GridColumn::forField(QStringLiteral("BIRIM_FIYAT"), QStringLiteral("Birim Fiyat"))
+            .asMoney(),
+        GridColumn::forField(QStringLiteral("EVRAK_NO"), QStringLiteral("Evrak No"))
+            .notFilterable(),
         GridColumn::forField(QStringLiteral("VADE_TARIHI"), QStringLiteral("Vade Tarihi")).asDate(),
         // Captioned from the company's custom-field names when the list opens.
         GridColumn::forField(QStringLiteral("OZEL_KOD_1"), QStringLiteral("Özel Alan 1")),
@@ -139,20 +149,25 @@ ui::GridColumns stockMovementColumns(StockMovementList list) {
     };
     columns.insert(columns.end(), middle.begin(), middle.end());
     if (statement) {
-        GridColumn out = GridColumn::forField(QStringLiteral("CIKIS_MIKTARI"), QStringLiteral("Çıkış Miktari"))
-                             .asQuantity();
-        GridColumn in = GridColumn::forField(QStringLiteral("GIRIS_MIKTARI"), QStringLiteral("Giriş Miktarı"))
-                            .asQuantity();
+        GridColumn out =
+            GridColumn::forField(QStringLiteral("CIKIS_MIKTARI"), QStringLiteral("Çıkış Miktari"))
+                .asQuantity();
+        GridColumn in =
+            GridColumn::forField(QStringLiteral("GIRIS_MIKTARI"), QStringLiteral("Giriş Miktarı"))
+                .asQuantity();
         columns.push_back(out.hidden());
         columns.push_back(in.hidden());
     } else {
         columns.push_back(
-            GridColumn::forField(QStringLiteral("GIRIS_MIKTARI"), QStringLiteral("Giriş Miktar")).asQuantity());
+            GridColumn::forField(QStringLiteral("GIRIS_MIKTARI"), QStringLiteral("Giriş Miktar"))
+                .asQuantity());
         columns.push_back(
-            GridColumn::forField(QStringLiteral("CIKIS_MIKTARI"), QStringLiteral("Çıkış Miktar")).asQuantity());
+            GridColumn::forField(QStringLiteral("CIKIS_MIKTARI"), QStringLiteral("Çıkış Miktar"))
+                .asQuantity());
     }
-    columns.push_back(
-        GridColumn::forField(QStringLiteral("MIKTAR"), QStringLiteral("Miktar")).inBand(GridBand::Right).asQuantity());
+    columns.push_back(GridColumn::forField(QStringLiteral("MIKTAR"), QStringLiteral("Miktar"))
+                          .inBand(GridBand::Right)
+                          .asQuantity());
     columns.push_back(GridColumn::forField(QStringLiteral("TUTAR"), QStringLiteral("İşlem Tutarı"))
                           .inBand(GridBand::Right)
                           .asMoney()
@@ -296,8 +311,12 @@ QString StockBand::text(const QString& column) const {
     return field ? field->text() : QString();
 }
 
-void StockBand::setStatus(const QString& text) { m_status->setText(text); }
+void StockBand::setStatus(const QString& text) {
+    m_status->setText(text);
+}
 
-QString StockBand::status() const { return m_status->text(); }
+QString StockBand::status() const {
+    return m_status->text();
+}
 
 }  // namespace stock

@@ -27,7 +27,8 @@ void openStockMovement(data::CompanyData& company, qint64 movementId, QWidget* p
         movements.setIncremental(0);
         movements.setSql(QStringLiteral(
             "select stok_hareket.*,stok_kart.adi,stok_kart.kodu,cari_kart.unvani from stok_hareket "
-            "left outer join stok_kart on (stok_hareket.stok_kart_id = stok_kart.id) left outer join "
+            "left outer join stok_kart on (stok_hareket.stok_kart_id = stok_kart.id) left outer "
+            "join "
             "cari_kart on (stok_hareket.cari_kart_id = cari_kart.id) where stok_hareket.id = :ID"));
         movements.setParam(QStringLiteral("ID"), movementId);
         movements.open();

@@ -89,27 +89,32 @@ TEST_F(StockEntryTest, TwoMovementsOfIslemEkleAreCommittedByOneKaydet) {
 
     w.save();
     EXPECT_EQ(committedStockMovementCount(), 2);
-    EXPECT_EQ(fb::Statement::scalar(m_company.IBTransaction(),
-                                    QStringLiteral("select count(*) from stok_hareket where stok_kart_id = :S "
-                                                   "and islem_yeri = 'SH'"),
-                                    {{QStringLiteral("S"), m_item}})
+    EXPECT_EQ(fb::Statement::scalar(
+                  m_company.IBTransaction(),
+                  QStringLiteral("select count(*) from stok_hareket where stok_kart_id = :S "
+                                 "and islem_yeri = 'SH'"),
+                  {{QStringLiteral("S"), m_item}})
                   .toLongLong(),
               2);
     EXPECT_EQ(w.mode(), 0);
     // The unit typed is offered from now on.
     Frm_Stok_Islem next(m_company, Frm_Stok_Islem::ForOneItem);
-    EXPECT_TRUE(next.infoList()->valueListField(QStringLiteral("BIRIM"))->values().contains(QStringLiteral("KUTU")));
+    EXPECT_TRUE(next.infoList()
+                    ->valueListField(QStringLiteral("BIRIM"))
+                    ->values()
+                    .contains(QStringLiteral("KUTU")));
 }
 
 TEST_F(StockEntryTest, EntryMode2AddsThroughTheSearchOrNothingWhenItIsClosed) {
     int searches = 0;
     bool choose = false;
-    stock::links().search = [&](data::CompanyData& company, stock::SearchPurpose purpose, QWidget*) {
+    stock::links().search = [&](data::CompanyData& company, stock::SearchPurpose purpose,
+                                QWidget*) {
         ++searches;
         EXPECT_EQ(purpose, stock::SearchPurpose::NewMovement);
         if (!choose) return false;
-        accounts::startMovement(company.rowSet(QStringLiteral("Tbl_Stok_Hareket")), QStringLiteral("STOK_KART_ID"),
-                                m_otherItem, QStringLiteral("SH"));
+        accounts::startMovement(company.rowSet(QStringLiteral("Tbl_Stok_Hareket")),
+                                QStringLiteral("STOK_KART_ID"), m_otherItem, QStringLiteral("SH"));
         return true;
     };
     Frm_Stok_Islem& w = openOnNewMovement(Frm_Stok_Islem::FromMovementsPage);
@@ -122,7 +127,8 @@ TEST_F(StockEntryTest, EntryMode2AddsThroughTheSearchOrNothingWhenItIsClosed) {
     choose = true;
     w.addMovement();
     EXPECT_EQ(stockMovementCount(), 2);
-    EXPECT_EQ(rs("Tbl_Stok_Hareket").value(QStringLiteral("STOK_KART_ID")).toLongLong(), m_otherItem);
+    EXPECT_EQ(rs("Tbl_Stok_Hareket").value(QStringLiteral("STOK_KART_ID")).toLongLong(),
+              m_otherItem);
     w.discard();
     EXPECT_EQ(stockMovementCount(), 0);
 }

@@ -27,7 +27,8 @@ class StockStatementTest : public testsupport::StockMovementTest {
     void TearDown() override {
         if (m_window) m_window->reject();
         m_window.reset();
-        for (const char* origin : {"ALIS", "SATIS"}) accounts::registerOriginOpener(QString::fromLatin1(origin), {});
+        for (const char* origin : {"ALIS", "SATIS"})
+            accounts::registerOriginOpener(QString::fromLatin1(origin), {});
         StockMovementTest::TearDown();
     }
 
@@ -39,7 +40,8 @@ class StockStatementTest : public testsupport::StockMovementTest {
     ui::DataGrid& grid() { return *m_window->grid(); }
     QStringList column(const QString& name) {
         QStringList texts;
-        for (int line = 0; line < grid().shownLineCount(); ++line) texts << grid().text(line, name).trimmed();
+        for (int line = 0; line < grid().shownLineCount(); ++line)
+            texts << grid().text(line, name).trimmed();
         return texts;
     }
 
@@ -56,8 +58,10 @@ TEST_F(StockStatementTest, RunningQuantityFollowsTheShownOrderInTheQuantityForma
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Stok Hareket - Vida M8"));
     EXPECT_EQ(column(QStringLiteral("KALAN")), (QStringList{"10,00", "7,00", "12,00", "12,00"}));
     // The last line's remainder is the item's.
-    EXPECT_EQ(m_window->itemText(QStringLiteral("KALAN_MIKTAR")).trimmed(), QStringLiteral("12,00"));
-    EXPECT_EQ(m_window->itemText(QStringLiteral("BAKIYE_DURUM")).trimmed(), QStringLiteral("STOK MEVCUT"));
+    EXPECT_EQ(m_window->itemText(QStringLiteral("KALAN_MIKTAR")).trimmed(),
+              QStringLiteral("12,00"));
+    EXPECT_EQ(m_window->itemText(QStringLiteral("BAKIYE_DURUM")).trimmed(),
+              QStringLiteral("STOK MEVCUT"));
 
     grid().setFilterValue(QStringLiteral("GIRIS_CIKIS"), QStringLiteral("G"));
     grid().setSorting({{QStringLiteral("ID"), ui::GridSort::Descending}});
@@ -75,7 +79,8 @@ TEST_F(StockStatementTest, RunningQuantityFollowsTheShownOrderInTheQuantityForma
     open();
     grid().setSorting({{QStringLiteral("ID"), ui::GridSort::Ascending}});
     EXPECT_EQ(column(QStringLiteral("KALAN")).first(), QStringLiteral("10,000"));
-    EXPECT_EQ(m_window->itemText(QStringLiteral("KALAN_MIKTAR")).trimmed(), QStringLiteral("12,000"));
+    EXPECT_EQ(m_window->itemText(QStringLiteral("KALAN_MIKTAR")).trimmed(),
+              QStringLiteral("12,000"));
     core::quantityFormat().apply(2, 4);
 }
 
@@ -88,10 +93,11 @@ TEST_F(StockStatementTest, MovementsOfOtherOriginsAreRefusedAndOpenTheirOwners) 
     addProducedMovement(QStringLiteral("SATIS"), 3, sale);
     QStringList opened;
     for (const char* origin : {"ALIS", "SATIS"})
-        accounts::registerOriginOpener(QString::fromLatin1(origin),
-                                       [&opened, origin](data::CompanyData&, qint64 id, QWidget*) {
-                                           opened << QStringLiteral("%1 %2").arg(QLatin1String(origin)).arg(id);
-                                       });
+        accounts::registerOriginOpener(
+            QString::fromLatin1(origin),
+            [&opened, origin](data::CompanyData&, qint64 id, QWidget*) {
+                opened << QStringLiteral("%1 %2").arg(QLatin1String(origin)).arg(id);
+            });
     open();
     ASSERT_EQ(grid().rowCount(), 3);
     const struct {
@@ -100,8 +106,10 @@ TEST_F(StockStatementTest, MovementsOfOtherOriginsAreRefusedAndOpenTheirOwners) 
     } refusals[] = {
         {"İşlem cari hareketlerde yapılmıştır. Silme işlemi yapılamaz.",
          "İşlem cari hareketlerde yapılmıştır. Kopyalama yapılamaz."},
-        {"İşlem alışlardan yapılmıştır. Silme işlemi yapılamaz.", "İşlem alışlardan yapılmıştır. Kopyalama yapılamaz."},
-        {"İşlem satışlardan yapılmıştır. Silme işlemi yapılamaz.", "İşlem satışlardan yapılmıştır. Kopyalama yapılamaz."},
+        {"İşlem alışlardan yapılmıştır. Silme işlemi yapılamaz.",
+         "İşlem alışlardan yapılmıştır. Kopyalama yapılamaz."},
+        {"İşlem satışlardan yapılmıştır. Silme işlemi yapılamaz.",
+         "İşlem satışlardan yapılmıştır. Kopyalama yapılamaz."},
     };
     for (int line = 0; line < 3; ++line) {
         SCOPED_TRACE(line);
@@ -133,22 +141,25 @@ TEST_F(StockStatementTest, MovementsOfOtherOriginsAreRefusedAndOpenTheirOwners) 
         grid().setCurrentLine(line);
         m_window->updateMovement();
     }
-    EXPECT_EQ(opened, (QStringList{QStringLiteral("ALIS %1").arg(purchase), QStringLiteral("SATIS %1").arg(sale)}));
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("ALIS %1").arg(purchase),
+                                   QStringLiteral("SATIS %1").arg(sale)}));
     EXPECT_EQ(grid().currentLine(), 2);
 }
 
 TEST_F(StockStatementTest, AddUpdateCopyOpenTheMovementWindowForTheItem) {
     const qint64 original = addStockMovement(QStringLiteral("G"), 6);
-    fb::Statement::run(m_company.IBTransaction(),
-                       QStringLiteral("update stok_hareket set tarih = '2024-04-15' where id = :ID"),
-                       {{QStringLiteral("ID"), original}});
+    fb::Statement::run(
+        m_company.IBTransaction(),
+        QStringLiteral("update stok_hareket set tarih = '2024-04-15' where id = :ID"),
+        {{QStringLiteral("ID"), original}});
     m_company.IBTransaction().commitRetaining();
     open();
 
     // "İşlem Ekle" and "Vazgeç": the list is as before.
     testsupport::whenModal<Frm_Stok_Islem>([&](Frm_Stok_Islem& w) {
         EXPECT_EQ(w.mode(), Frm_Stok_Islem::ForOneItem);
-        EXPECT_EQ(rs("Tbl_Stok_Hareket").value(QStringLiteral("TARIH")).toDate(), QDate::currentDate());
+        EXPECT_EQ(rs("Tbl_Stok_Hareket").value(QStringLiteral("TARIH")).toDate(),
+                  QDate::currentDate());
         EXPECT_EQ(stockMovementCount(), 2);
         w.discard();
     });
@@ -159,13 +170,15 @@ TEST_F(StockStatementTest, AddUpdateCopyOpenTheMovementWindowForTheItem) {
     // A copy keeps the date; "Kaydet" commits it.
     testsupport::whenModal<Frm_Stok_Islem>([&](Frm_Stok_Islem& w) {
         EXPECT_NE(rs("Tbl_Stok_Hareket").value(QStringLiteral("ID")).toLongLong(), original);
-        EXPECT_EQ(rs("Tbl_Stok_Hareket").value(QStringLiteral("TARIH")).toDate(), QDate(2024, 4, 15));
+        EXPECT_EQ(rs("Tbl_Stok_Hareket").value(QStringLiteral("TARIH")).toDate(),
+                  QDate(2024, 4, 15));
         w.save();
     });
     m_window->copyRow();
     EXPECT_EQ(committedStockMovementCount(), 2);
     EXPECT_EQ(grid().rowCount(), 2);
-    EXPECT_EQ(m_window->itemText(QStringLiteral("KALAN_MIKTAR")).trimmed(), QStringLiteral("12,00"));
+    EXPECT_EQ(m_window->itemText(QStringLiteral("KALAN_MIKTAR")).trimmed(),
+              QStringLiteral("12,00"));
 
     grid().setCurrentLine(0);
     testsupport::whenModal<Frm_Stok_Islem>([&](Frm_Stok_Islem& w) {
@@ -207,8 +220,8 @@ TEST_F(StockStatementTest, EmptyListCommandsSayThereIsNothing) {
     m_window->deleteMovement();
     m_window->copyRow();
     m_window->showMovementNotes();
-    EXPECT_EQ(m_dialogs.texts(), (QStringList{"Kayıt bulunamadı.", "Silinecek kayıt bulunamadı.", "Kayıt bulunamadı.",
-                                              "Kayıt bulunamadı !"}));
+    EXPECT_EQ(m_dialogs.texts(), (QStringList{"Kayıt bulunamadı.", "Silinecek kayıt bulunamadı.",
+                                              "Kayıt bulunamadı.", "Kayıt bulunamadı !"}));
 }
 
 // An account movement that a stock movement produced opens that stock movement, from the
@@ -218,7 +231,8 @@ TEST_F(StockStatementTest, AccountStatementOpensTheStockMovementOfAnShMovement) 
     accounts::prepareAccountStatement(m_company, m_account);
     accounts::Frm_Cari_Hareket statement(m_company);
     ASSERT_EQ(statement.grid()->rowCount(), 1);
-    EXPECT_EQ(rs("Tbl_Cari_Hareket").value(QStringLiteral("ISLEM_YERI")).toString(), QStringLiteral("SH"));
+    EXPECT_EQ(rs("Tbl_Cari_Hareket").value(QStringLiteral("ISLEM_YERI")).toString(),
+              QStringLiteral("SH"));
     qint64 shown = 0;
     testsupport::whenModal<Frm_Stok_Islem>([&](Frm_Stok_Islem& w) {
         shown = rs("Tbl_Stok_Hareket").value(QStringLiteral("ID")).toLongLong();
@@ -232,7 +246,8 @@ TEST_F(StockStatementTest, AccountStatementOpensTheStockMovementOfAnShMovement) 
     statement.updateMovement();
     EXPECT_EQ(shown, stockMovement);
     EXPECT_FALSE(rs("Tbl_Stok_Hareket").isOpen());
-    EXPECT_EQ(statement.accountText(QStringLiteral("TOPLAM_BORC")).trimmed(), QStringLiteral("10,00"));
+    EXPECT_EQ(statement.accountText(QStringLiteral("TOPLAM_BORC")).trimmed(),
+              QStringLiteral("10,00"));
     statement.reject();
 }
 

@@ -20,8 +20,8 @@ class StockMovementsPageTest : public testsupport::StockMovementTest {
     void SetUp() override {
         StockMovementTest::SetUp();
         for (int i = 1; i <= 12; ++i)
-            m_ids.push_back(addStockMovement(i % 3 ? QStringLiteral("G") : QStringLiteral("C"), i, {},
-                                             i % 2 ? m_item : m_otherItem));
+            m_ids.push_back(addStockMovement(i % 3 ? QStringLiteral("G") : QStringLiteral("C"), i,
+                                             {}, i % 2 ? m_item : m_otherItem));
         m_page = std::make_unique<Page_Stok_Hareketler>(m_company);
         m_page->hooks().itemNotes = [] {};
         m_page->commands().hooks().movementWindow = [this](int mode) { m_modes << mode; };
@@ -43,7 +43,9 @@ TEST_F(StockMovementsPageTest, EveryEntryStartsAtTheTenNewestWithTheirItem) {
     ASSERT_EQ(g->rowCount(), 10);
     EXPECT_EQ(m_page->statusText(), QStringLiteral("Son 10 Kayıt Listelendi."));
     // The newest ten, shown oldest first, each with its item.
-    EXPECT_EQ(rs("Tbl_Stok_Hareket").value(g->sourceRowOfLine(0), QStringLiteral("ID")).toLongLong(), m_ids[2]);
+    EXPECT_EQ(
+        rs("Tbl_Stok_Hareket").value(g->sourceRowOfLine(0), QStringLiteral("ID")).toLongLong(),
+        m_ids[2]);
     EXPECT_EQ(g->text(0, QStringLiteral("ADI")), QStringLiteral("Vida M8"));
     EXPECT_EQ(g->text(1, QStringLiteral("ADI")), QStringLiteral("Somun M8"));
     g->setCurrentLine(1);
@@ -63,11 +65,12 @@ TEST_F(StockMovementsPageTest, EveryEntryStartsAtTheTenNewestWithTheirItem) {
 
 TEST_F(StockMovementsPageTest, IslemEkleGoesThroughTheSearchAndOpensTheWindowInEntryMode2) {
     bool choose = false;
-    stock::links().search = [&](data::CompanyData& company, stock::SearchPurpose purpose, QWidget*) {
+    stock::links().search = [&](data::CompanyData& company, stock::SearchPurpose purpose,
+                                QWidget*) {
         EXPECT_EQ(purpose, stock::SearchPurpose::NewMovement);
         if (!choose) return false;
-        accounts::startMovement(company.rowSet(QStringLiteral("Tbl_Stok_Hareket")), QStringLiteral("STOK_KART_ID"),
-                                m_item, QStringLiteral("SH"));
+        accounts::startMovement(company.rowSet(QStringLiteral("Tbl_Stok_Hareket")),
+                                QStringLiteral("STOK_KART_ID"), m_item, QStringLiteral("SH"));
         return true;
     };
     m_page->enter();
