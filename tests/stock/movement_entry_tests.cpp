@@ -156,3 +156,21 @@ TEST_F(StockEntryTest, IslemSilDeletesOnlyUntilVazgec) {
 }
 
 }  // namespace
+
+namespace {
+
+// Closed from outside its buttons, the window leaves nothing pending in the shared
+// transaction, where the next commit of any window would make it permanent unseen.
+TEST_F(StockEntryTest, ClosedOtherwiseItUndoesAsVazgec) {
+    Frm_Stok_Islem& w = openOnNewMovement();
+    testsupport::pickStockDirection(w, QStringLiteral("G"));
+    type(w.infoList(), QStringLiteral("MIKTAR"), QStringLiteral("3"));
+    EXPECT_EQ(stockMovementCount(), 1);
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.mode(), 0);
+    EXPECT_EQ(stockMovementCount(), 0);
+    EXPECT_EQ(itemTotal("GIREN_MIKTAR"), QStringLiteral("0"));
+}
+
+}  // namespace
