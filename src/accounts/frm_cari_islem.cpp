@@ -97,6 +97,33 @@ bool Frm_Cari_Islem::showMovement(data::CompanyData& company, int mode, QWidget*
     return window.exec() == QDialog::Accepted;
 }
 
+void openAccountMovement(data::CompanyData& company, qint64 movementId, QWidget* parent) {
+    data::RowSet& movements = company.rowSet(kMovements);
+    data::RowSet& account = company.rowSet(kAccount);
+    try {
+        movements.close();
+        account.close();
+        movements.setMaster(nullptr, {});
+        movements.setIncremental(0);
+        movements.setSql(QStringLiteral(
+            "select cari_hareket.*,cari_kart.unvani from cari_hareket left outer join cari_kart "
+            "on (cari_hareket.cari_kart_id = cari_kart.id) where cari_hareket.id = :ID"));
+        movements.setParam(QStringLiteral("ID"), movementId);
+        movements.open();
+        account.setSql(QStringLiteral("SELECT * FROM CARI_KART WHERE ID=:cari_kart_id"));
+        account.setMaster(&movements, QStringLiteral("CARI_KART_ID"), QStringLiteral("cari_kart_id"));
+        account.open();
+        if (movements.currentRow() >= 0) {
+            movements.edit();
+            Frm_Cari_Islem::showMovement(company, Frm_Cari_Islem::FromStatement, parent);
+        }
+    } catch (const fb::DbError& e) {
+        showDbError(e);
+    }
+    account.close();
+    movements.close();
+}
+
 void Frm_Cari_Islem::setAccountSearch(AccountSearch search) { accountSearch() = std::move(search); }
 
 // --- layout ---

@@ -110,4 +110,9 @@ class Frm_Cari_Islem : public QDialog {
     QPushButton* m_cancel = nullptr;
 };
 
+// Opens the account movement window in mode 1 on the account movement with this key, for a
+// window of another side that lists a movement produced from it: Tbl_Cari_Hareket is set to
+// that single row and put in editing, with its account following it; both are closed after.
+void openAccountMovement(data::CompanyData& company, qint64 movementId, QWidget* parent);
+
 }  // namespace accounts

@@ -203,11 +203,20 @@ QString AccountBand::status() const { return m_status->text(); }
 
 // --- the commands ---
 
+const MovementSide& accountMovementSide() {
+    static const MovementSide side{kMovements, QStringLiteral("CARI_KART_ID"), kOriginAccount,
+                                   [](const QString& origin) { return originRecordColumn(origin); },
+                                   2};
+    return side;
+}
+
 AccountMovementCommands::AccountMovementCommands(data::CompanyData& company, ui::DataGrid& grid,
-                                                 int movementMode, QWidget* window)
+                                                 int movementMode, QWidget* window,
+                                                 const MovementSide& side)
     : QObject(window),
       m_company(company),
-      m_movements(company.rowSet(kMovements)),
+      m_side(side),
+      m_movements(company.rowSet(side.rowSet)),
       m_grid(grid),
       m_mode(movementMode),
       m_window(window) {
@@ -217,12 +226,17 @@ AccountMovementCommands::AccountMovementCommands(data::CompanyData& company, ui:
     m_hooks.originWindow = [this](const QString& origin, qint64 recordId) {
         openByOrigin(m_company, origin, recordId, m_window);
     };
-    m_hooks.movementNotes = [this] { ui::Frm_Notlar::showNotes(m_company, 2, m_window); };
+    m_hooks.movementNotes = [this] {
+        ui::Frm_Notlar::showNotes(m_company, m_side.notesKind, m_window);
+    };
 }
 
-void AccountMovementCommands::add(const QVariant& accountId) {
+bool AccountMovementCommands::mayChange() const { return !m_hooks.mayChange || m_hooks.mayChange(); }
+
+void AccountMovementCommands::add(const QVariant& cardId) {
+    if (!mayChange()) return;
     try {
-        startAccountMovement(m_movements, accountId);
+        startMovement(m_movements, m_side.cardColumn, cardId, m_side.ownOrigin);
     } catch (const fb::DbError& e) {
         showDbError(e);
         return;
@@ -232,6 +246,7 @@ void AccountMovementCommands::add(const QVariant& accountId) {
 }
 
 void AccountMovementCommands::update() {
+    if (!mayChange()) return;
     if (!requireRows(m_grid.rowCount(), kInfo, kNotFound, core::Dialogs::Icon::Information))
         return;
     const int line = m_grid.currentLine();
@@ -241,7 +256,7 @@ void AccountMovementCommands::update() {
 
 void AccountMovementCommands::openMovementWindow() {
     const QString origin = m_movements.value(QStringLiteral("ISLEM_YERI")).toString();
-    if (origin == kOriginAccount) {
+    if (origin == m_side.ownOrigin) {
         try {
             m_movements.edit();
         } catch (const fb::DbError& e) {
@@ -251,7 +266,7 @@ void AccountMovementCommands::openMovementWindow() {
         if (m_hooks.movementWindow) m_hooks.movementWindow(m_mode);
         return;
     }
-    const QString column = originRecordColumn(origin);
+    const QString column = m_side.ownerColumn ? m_side.ownerColumn(origin) : QString();
     if (column.isEmpty() || !m_hooks.originWindow) return;
     const QVariant recordId = m_movements.value(column);
     if (recordId.isNull()) return;
@@ -260,9 +275,9 @@ void AccountMovementCommands::openMovementWindow() {
 
 bool AccountMovementCommands::refusedByOrigin(bool deleting) const {
     const QString origin = m_movements.value(QStringLiteral("ISLEM_YERI")).toString();
-    if (origin == kOriginAccount) return false;
+    if (origin == m_side.ownOrigin) return false;
     const QString refusal =
-        accountOriginRefusal(origin, deleting ? RefusedAction::Delete : RefusedAction::Copy);
+        originRefusal(origin, deleting ? RefusedAction::Delete : RefusedAction::Copy);
     // Any other origin is not ours to change either, but it has nothing to say about it.
     if (!refusal.isEmpty())
         core::Dialogs::current().message(kInfo, refusal, core::Dialogs::Icon::Information);
@@ -270,6 +285,7 @@ bool AccountMovementCommands::refusedByOrigin(bool deleting) const {
 }
 
 void AccountMovementCommands::remove() {
+    if (!mayChange()) return;
     if (!requireRows(m_grid.rowCount(), kInfo, QStringLiteral("Silinecek kayıt bulunamadı."),
                      core::Dialogs::Icon::Information))
         return;
@@ -290,11 +306,12 @@ void AccountMovementCommands::remove() {
 }
 
 void AccountMovementCommands::copy() {
+    if (!mayChange()) return;
     if (!requireRows(m_grid.rowCount(), kInfo, kNotFound, core::Dialogs::Icon::Information))
         return;
     if (refusedByOrigin(false)) return;
     try {
-        copyAccountMovement(m_movements);
+        copyMovement(m_movements);
     } catch (const fb::DbError& e) {
         showDbError(e);
         return;

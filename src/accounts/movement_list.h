@@ -58,11 +58,25 @@ class AccountBand : public QWidget {
     QPushButton* m_notes = nullptr;
 };
 
-// The commands on the focused movement of Tbl_Cari_Hareket shown in a grid: "İşlem Güncelle",
-// "İşlem Sil", "Satır Kopyala" and "Cari Hareket Notu", with their checks and messages. A
-// hand-entered movement opens in the account movement window in the given mode; a movement
-// produced by a stock movement, purchase or sale opens in its owner's window and is neither
-// copied nor deleted here. Afterwards the list is re-read and goes back to the same line, and
+// What a movement list's commands need to know of its side (accounts or stock): the row set
+// of its movements, the card column and origin of the movements entered on this side, the
+// column that holds the owning record's key of a movement of another origin (empty when such
+// a movement has no window to open), and the kind of the movements' notes (Frm_Notlar).
+struct MovementSide {
+    QString rowSet;
+    QString cardColumn;
+    QString ownOrigin;
+    std::function<QString(const QString& origin)> ownerColumn;
+    int notesKind = 0;
+};
+// Tbl_Cari_Hareket: "CH" movements of CARI_KART_ID; owners by originRecordColumn; notes kind 2.
+const MovementSide& accountMovementSide();
+
+// The commands on the focused movement of a side's movements (Tbl_Cari_Hareket unless told
+// otherwise) shown in a grid: "İşlem Güncelle", "İşlem Sil", "Satır Kopyala" and the movement
+// notes, with their checks and messages. A movement entered on this side opens in its movement
+// window in the given mode; a movement of another origin opens in its owner's window and is
+// neither copied nor deleted here. Afterwards the list is re-read and goes back to the same line, and
 // `afterChange` runs (the owner re-reads its account).
 class AccountMovementCommands : public QObject {
     Q_OBJECT
@@ -75,15 +89,19 @@ class AccountMovementCommands : public QObject {
         // Notes of the focused movement (kind 2); Frm_Notlar by default.
         std::function<void()> movementNotes;
         std::function<void()> afterChange;
+        // Asked first by the commands that change data (add, update, delete, copy); false
+        // stops the command. None: every user may.
+        std::function<bool()> mayChange;
     };
 
+    // The default hooks open the account windows; another side replaces movementWindow.
     AccountMovementCommands(data::CompanyData& company, ui::DataGrid& grid, int movementMode,
-                            QWidget* window);
+                            QWidget* window, const MovementSide& side = accountMovementSide());
 
     Hooks& hooks() { return m_hooks; }
 
-    // "İşlem Ekle" of a statement: a new hand-entered movement of the account, dated today.
-    void add(const QVariant& accountId);
+    // "İşlem Ekle" of a statement: a new hand-entered movement of the card, dated today.
+    void add(const QVariant& cardId);
     void update();
     void remove();
     void copy();
@@ -93,9 +111,11 @@ class AccountMovementCommands : public QObject {
 
   private:
     bool refusedByOrigin(bool deleting) const;
+    bool mayChange() const;
     void openMovementWindow();
 
     data::CompanyData& m_company;
+    MovementSide m_side;
     data::RowSet& m_movements;
     ui::DataGrid& m_grid;
     int m_mode;

@@ -53,9 +53,11 @@ bool requireRows(int rowCount, const QString& caption, const QString& text,
     return false;
 }
 
-QString accountOriginRefusal(const QString& origin, RefusedAction action) {
+QString originRefusal(const QString& origin, RefusedAction action) {
     const QString what = action == RefusedAction::Delete ? QStringLiteral("Silme işlemi yapılamaz.")
                                                          : QStringLiteral("Kopyalama yapılamaz.");
+    if (origin == kOriginAccount)
+        return QStringLiteral("İşlem cari hareketlerde yapılmıştır. ") + what;
     if (origin == kOriginStock)
         return QStringLiteral("İşlem stok hareketlerinde yapılmıştır. ") + what;
     if (origin == kOriginPurchase) return QStringLiteral("İşlem alışlardan yapılmıştır. ") + what;
@@ -63,16 +65,21 @@ QString accountOriginRefusal(const QString& origin, RefusedAction action) {
     return {};
 }
 
-void startAccountMovement(data::RowSet& movements, const QVariant& accountId) {
+void startMovement(data::RowSet& movements, const QString& cardColumn, const QVariant& cardId,
+                   const QString& origin) {
     movements.append();
-    movements.setValue(QStringLiteral("CARI_KART_ID"), accountId);
+    movements.setValue(cardColumn, cardId);
     movements.setValue(QStringLiteral("TARIH"), QDate::currentDate());
-    movements.setValue(QStringLiteral("ISLEM_YERI"), kOriginAccount);
+    movements.setValue(QStringLiteral("ISLEM_YERI"), origin);
     movements.post();
     if (!movements.isEditing()) movements.edit();
 }
 
-void copyAccountMovement(data::RowSet& movements) {
+void startAccountMovement(data::RowSet& movements, const QVariant& accountId) {
+    startMovement(movements, QStringLiteral("CARI_KART_ID"), accountId, kOriginAccount);
+}
+
+void copyMovement(data::RowSet& movements) {
     const QStringList written = movements.definition().written;
     QHash<QString, QVariant> copied;
     for (const QString& column : written) copied.insert(column, movements.value(column));

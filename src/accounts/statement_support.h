@@ -42,15 +42,21 @@ bool requireRows(int rowCount, const QString& caption, const QString& text,
 
 // What the statement windows refuse to do to a movement produced elsewhere.
 enum class RefusedAction { Delete, Copy };
-// The refusal text for a movement of a stock movement, purchase or sale; empty for any other
-// origin (the command then does nothing without a word).
-QString accountOriginRefusal(const QString& origin, RefusedAction action);
+// The refusal text for a movement entered on the other side (an account movement in a stock
+// list, a stock movement in an account list), or produced by a purchase or sale; empty for any
+// other origin (the command then does nothing without a word). A list never asks about its
+// own side's origin.
+QString originRefusal(const QString& origin, RefusedAction action);
 
-// Starts a hand-entered movement of the account dated today, writes it at once (uncommitted)
-// and leaves it in editing, as the movement window expects to find it.
+// Starts a hand-entered movement of a card (cardColumn: "CARI_KART_ID", "STOK_KART_ID") dated
+// today with the list's own origin, writes it at once (uncommitted) and leaves it in editing,
+// as the movement window expects to find it.
+void startMovement(data::RowSet& movements, const QString& cardColumn, const QVariant& cardId,
+                   const QString& origin);
+// The same for an account movement.
 void startAccountMovement(data::RowSet& movements, const QVariant& accountId);
 // Starts a copy of the current movement (every column but the key), writes it at once and
 // leaves it in editing.
-void copyAccountMovement(data::RowSet& movements);
+void copyMovement(data::RowSet& movements);
 
 }  // namespace accounts

@@ -1,0 +1,262 @@
+#include "stock/page_stok_hareketler.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "accounts/latest_n_selector.h"
+#include "accounts/movement_list.h"
+#include "accounts/statement_support.h"
+#include "core/settingsfiles.h"
+#include "data/company_data.h"
+#include "fb/error.h"
+#include "stock/frm_stok_islem.h"
+#include "stock/stock_links.h"
+#include "stock/stock_movement_support.h"
+#include "ui/command_bar.h"
+#include "ui/custom_captions.h"
+#include "ui/data_grid.h"
+#include "ui/frm_kolon_ayarla.h"
+#include "ui/frm_notlar.h"
+#include "ui/layout_file.h"
+
+namespace stock {
+
+namespace {
+
+const QString kSelectFrom = QStringLiteral(
+    "stok_hareket.*,stok_kart.adi,stok_kart.kodu,cari_kart.unvani from stok_hareket left outer "
+    "join "
+    "stok_kart on (stok_hareket.stok_kart_id = stok_kart.id) left outer join cari_kart on "
+    "(stok_hareket.cari_kart_id = cari_kart.id)");
+const QString kNewestFirst = QStringLiteral("stok_hareket.id desc");
+// Every movement is read in entry order, the order the list shows at first, so that the first
+// rows read are the first rows shown and the list can show them while the rest arrive.
+const QString kEntryOrder = QStringLiteral("stok_hareket.id");
+const QString kItemOfMovementSql =
+    QStringLiteral("SELECT * FROM Stok_KART \n WHERE \nID=:stok_kart_id ");
+
+}  // namespace
+
+Page_Stok_Hareketler::Page_Stok_Hareketler(data::CompanyData& company, QWidget* parent)
+    : QWidget(parent), m_company(company) {
+    setObjectName(QStringLiteral("stokhareketler"));
+    m_hooks.itemNotes = [this] { ui::Frm_Notlar::showNotes(m_company, 6, this); };
+    m_hooks.columnChooser = [this] { ui::Frm_Kolon_Ayarla::open(*m_grid); };
+    buildLayout();
+    buildMenu();
+    m_commands = new accounts::AccountMovementCommands(company, *m_grid, kMovementMode, this,
+                                                       stockMovementSide());
+    accounts::AccountMovementCommands::Hooks& hooks = m_commands->hooks();
+    hooks.movementWindow = [this](int mode) {
+        Frm_Stok_Islem::showMovement(m_company, mode, this);
+    };
+    hooks.originWindow = [this](const QString& origin, qint64 recordId) {
+        openStockMovementOwner(m_company, origin, recordId, this);
+    };
+    hooks.mayChange = [] { return checkAdministrator(); };
+    hooks.afterChange = [this] { updateItemBand(); };
+}
+
+Page_Stok_Hareketler::~Page_Stok_Hareketler() = default;
+
+void Page_Stok_Hareketler::buildLayout() {
+    auto* root = new QVBoxLayout(this);
+    auto* band = new QHBoxLayout;
+    band->addWidget(ui::headingLabel(QStringLiteral("STOK HAREKETLER"), this));
+    band->addStretch();
+    m_selector = new accounts::LatestNSelector(this);
+    band->addWidget(m_selector);
+    QPushButton* export_ =
+        ui::commandButton(QStringLiteral("Excel'e Aktar"), QStringLiteral("excelAktar"), this);
+    band->addWidget(export_);
+    root->addLayout(band);
+
+    m_band = new StockBand(this);
+    root->addWidget(m_band);
+
+    auto* buttons = new QHBoxLayout;
+    using C = ui::Command<Page_Stok_Hareketler>;
+    ui::addCommandButtons<Page_Stok_Hareketler>(
+        buttons, this, this,
+        {C{"İşlem Ekle", "islemEkle", &Page_Stok_Hareketler::islemEkle},
+         C{"İşlem Güncelle", "islemGuncelle", &Page_Stok_Hareketler::islemGuncelle},
+         C{"İşlem Sil", "islemSil", &Page_Stok_Hareketler::islemSil},
+         C{"Satır Kopyala", "satirKopyala", &Page_Stok_Hareketler::satirKopyala},
+         C{"Sıralama İptal", "siralamaIptal", &Page_Stok_Hareketler::siralamaIptal},
+         C{"Filtreleme İptal", "filtrelemeIptal", &Page_Stok_Hareketler::filtrelemeIptal}});
+    m_movementNotes = ui::addCommandButtons<Page_Stok_Hareketler>(
+        buttons, this, this,
+        {C{"Stok Hareket Notu", "stokHareketNotu", &Page_Stok_Hareketler::stokHareketNotu}});
+    m_movementNotes->hide();
+    ui::addCommandButtons<Page_Stok_Hareketler>(
+        buttons, this, this,
+        {C{"Kolon Gizle/Göster", "kolonGizleGoster", &Page_Stok_Hareketler::kolonGizleGoster}});
+    buttons->addStretch();
+    root->addLayout(buttons);
+
+    m_grid = new ui::DataGrid(this);
+    m_grid->setObjectName(QStringLiteral("stokHareketListe"));
+    m_grid->setAccessibleName(QStringLiteral("Stok Hareketler"));
+    m_grid->setColumns(stockMovementColumns(StockMovementList::AllItems));
+    m_grid->setViewName(core::settingsfiles::layout::kTopluStokHareket.toString());
+    // Newest first while nothing is sorted, whichever order the rows were read in.
+    m_grid->setUnsortedOrder({{QStringLiteral("ID"), ui::GridSort::Descending}});
+    m_grid->setRowIndicatorVisible(true);
+    root->addWidget(m_grid, 1);
+
+    connect(m_selector, &accounts::LatestNSelector::chosen, this,
+            &Page_Stok_Hareketler::showLatest);
+    connect(export_, &QPushButton::clicked, this, [this] { m_grid->exportWithDialog(); });
+    connect(m_band, &StockBand::notesRequested, this, [this] {
+        if (m_hooks.itemNotes) m_hooks.itemNotes();
+        updateItemBand();
+    });
+    connect(m_grid, &ui::DataGrid::rowActivated, this, [this](int) { islemGuncelle(); });
+}
+
+void Page_Stok_Hareketler::buildMenu() {
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("stokHareketMenu"));
+    using C = ui::Command<Page_Stok_Hareketler>;
+    ui::addCommandActions<Page_Stok_Hareketler>(
+        m_menu, this,
+        {C{"İşlem Ekle", "menuIslemEkle", &Page_Stok_Hareketler::islemEkle},
+         C{"İşlem Güncelle", "menuIslemGuncelle", &Page_Stok_Hareketler::islemGuncelle},
+         C{"İşlem Sil", "menuIslemSil", &Page_Stok_Hareketler::islemSil},
+         C{"Satır Kopyala", "menuSatirKopyala", &Page_Stok_Hareketler::satirKopyala}, C{},
+         C{"Filtreleme İptal", "menuFiltrelemeIptal", &Page_Stok_Hareketler::filtrelemeIptal},
+         C{"Sıralama İptal", "menuSiralamaIptal", &Page_Stok_Hareketler::siralamaIptal}});
+    m_grid->setContextMenu(m_menu);
+}
+
+QString Page_Stok_Hareketler::itemText(const QString& column) const {
+    return m_band->text(column);
+}
+
+QPushButton* Page_Stok_Hareketler::itemNotesButton() const {
+    return m_band->notesButton();
+}
+
+QString Page_Stok_Hareketler::statusText() const {
+    return m_band->status();
+}
+
+void Page_Stok_Hareketler::enter() {
+    ui::restoreLayout({m_grid}, core::settingsfiles::layout::kTopluStokHareket);
+    try {
+        ui::customCaptions(m_company, ui::customfields::kStokHareket).applyTo(*m_grid);
+        data::RowSet& movements = m_company.rowSet(kMovements);
+        data::RowSet& item = m_company.rowSet(kMovementItem);
+        item.close();
+        movements.close();
+        // The statement leaves the movements following its item.
+        movements.setMaster(nullptr, {});
+        item.setMaster(nullptr, {});
+        m_grid->setSorting({{QStringLiteral("ID"), ui::GridSort::Ascending}});
+        showLatest(10);
+        item.setSql(kItemOfMovementSql);
+        item.setMaster(&movements, QStringLiteral("STOK_KART_ID"), QStringLiteral("stok_kart_id"));
+        item.open();
+        const auto update = [this] { updateItemBand(); };
+        m_links = {connect(&item, &data::RowSet::reset, this, update),
+                   connect(&item, &data::RowSet::rowChanged, this, update),
+                   connect(&movements, &data::RowSet::currentChanged, this, update)};
+        m_entered = true;
+        updateItemBand();
+    } catch (const fb::DbError& e) {
+        accounts::showDbError(e);
+    }
+}
+
+void Page_Stok_Hareketler::leave() {
+    for (const auto& link : m_links) disconnect(link);
+    m_links.clear();
+    disconnect(m_fetchLink);
+    if (!m_entered) return;
+    m_entered = false;
+    m_grid->clearFilter();
+    ui::storeLayout({m_grid}, core::settingsfiles::layout::kTopluStokHareket);
+    m_grid->setRowSet(nullptr);
+    m_company.rowSet(kMovements).close();
+    m_company.rowSet(kMovementItem).close();
+}
+
+void Page_Stok_Hareketler::showLatest(int count) {
+    const accounts::LatestNChoice& choice = accounts::latestNChoice(count);
+    data::RowSet& movements = m_company.rowSet(kMovements);
+    data::RowSet& item = m_company.rowSet(kMovementItem);
+    try {
+        const bool all = choice.count == 0;
+        movements.close();
+        movements.setIncremental(all ? kFirstRowsOfAll : 0);
+        movements.setSql(
+            accounts::latestNSql(kSelectFrom, all ? kEntryOrder : kNewestFirst, choice.count));
+        movements.open();
+        m_grid->setRowSet(&movements);
+        m_count = choice.count;
+        disconnect(m_fetchLink);
+        if (movements.isFetching()) {
+            m_band->setStatus(QStringLiteral("Kayıtlar okunuyor..."));
+            m_fetchLink = connect(&movements, &data::RowSet::fetchFinished, this,
+                                  [this, status = choice.status] { m_band->setStatus(status); });
+        } else {
+            m_band->setStatus(choice.status);
+        }
+        if (m_entered) {
+            item.close();
+            item.open();
+        }
+    } catch (const fb::DbError& e) {
+        accounts::showDbError(e);
+    }
+    updateItemBand();
+}
+
+void Page_Stok_Hareketler::updateItemBand() {
+    const data::RowSet& movements = m_company.rowSet(kMovements);
+    m_band->showItem(m_company.rowSet(kMovementItem));
+    const bool hasMovement = movements.isOpen() && movements.currentRow() >= 0;
+    m_movementNotes->setVisible(
+        hasMovement && !movements.value(QStringLiteral("NOTLAR")).toString().trimmed().isEmpty());
+}
+
+void Page_Stok_Hareketler::islemEkle() {
+    if (!checkAdministrator()) return;
+    const bool started =
+        links().search && links().search(m_company, SearchPurpose::NewMovement, this);
+    if (started && m_commands->hooks().movementWindow)
+        m_commands->hooks().movementWindow(kMovementMode);
+    m_commands->reread(m_grid->currentLine());
+}
+
+void Page_Stok_Hareketler::islemGuncelle() {
+    m_commands->update();
+}
+
+void Page_Stok_Hareketler::islemSil() {
+    m_commands->remove();
+}
+
+void Page_Stok_Hareketler::satirKopyala() {
+    m_commands->copy();
+}
+
+void Page_Stok_Hareketler::stokHareketNotu() {
+    m_commands->notes();
+}
+
+void Page_Stok_Hareketler::siralamaIptal() {
+    m_grid->clearSorting();
+}
+
+void Page_Stok_Hareketler::filtrelemeIptal() {
+    m_grid->clearFilter();
+}
+
+void Page_Stok_Hareketler::kolonGizleGoster() {
+    if (m_hooks.columnChooser) m_hooks.columnChooser();
+}
+
+}  // namespace stock

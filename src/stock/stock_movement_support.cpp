@@ -1,0 +1,322 @@
+#include "stock/stock_movement_support.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "accounts/frm_cari_islem.h"
+#include "accounts/origin_dispatch.h"
+#include "accounts/statement_support.h"
+#include "core/dialogs.h"
+#include "core/number_format.h"
+#include "data/company_data.h"
+#include "data/registry_data.h"
+#include "data/row_set.h"
+#include "ui/code_combo.h"
+#include "ui/command_bar.h"
+
+namespace stock {
+
+namespace {
+
+using ui::GridBand;
+using ui::GridColumn;
+
+std::function<bool()>& administratorCheck() {
+    static std::function<bool()> check;
+    return check;
+}
+
+QIcon badge(const QString& text) {
+    return ui::codeItems({text}).value(0).icon;
+}
+
+GridColumn coded(const QString& field, const QString& caption,
+                 std::initializer_list<std::pair<QString, QString>> values) {
+    GridColumn c = GridColumn::forField(field, caption);
+    for (const auto& [value, text] : values) c.withValueText(value, text, badge(text));
+    return c;
+}
+
+}  // namespace
+
+void setAdministratorCheck(std::function<bool()> check) {
+    administratorCheck() = std::move(check);
+}
+
+bool checkAdministrator() {
+    if (administratorCheck() && administratorCheck()()) return true;
+    // An installed check has told the user itself.
+    if (!administratorCheck())
+        core::Dialogs::current().message(QStringLiteral("Uyarı"), data::kNoRight,
+                                         core::Dialogs::Icon::Warning);
+    return false;
+}
+
+const QStringList& stockMovementTypes() {
+    static const QStringList types = {QStringLiteral("ALIŞ"),    QStringLiteral("AÇIK HESAP"),
+                                      QStringLiteral("DEVİR"),   QStringLiteral("FATURA"),
+                                      QStringLiteral("NAKİT"),   QStringLiteral("SATIŞ"),
+                                      QStringLiteral("TAKSİT"),  QStringLiteral("İADE"),
+                                      QStringLiteral("İŞÇİLİK"), QStringLiteral("AÇILIŞ")};
+    return types;
+}
+
+QString stockStateText(const QString& code) {
+    if (code == QLatin1String("K")) return QStringLiteral("STOK YOK");
+    if (code == QLatin1String("G")) return QStringLiteral("STOK MEVCUT");
+    if (code == QLatin1String("C")) return QStringLiteral("STOK EKSİDE");
+    return code;
+}
+
+QString quantityText(const QVariant& value) {
+    return core::quantityFormat().display(accounts::decimalOf(value));
+}
+
+const accounts::MovementSide& stockMovementSide() {
+    static const accounts::MovementSide side{kMovements, QStringLiteral("STOK_KART_ID"),
+                                             accounts::kOriginStock,
+                                             [](const QString& origin) -> QString {
+                                                 if (origin == accounts::kOriginAccount)
+                                                     return QStringLiteral("CARI_HAREKET_ID");
+                                                 if (origin == accounts::kOriginPurchase)
+                                                     return QStringLiteral("ALIS_ID");
+                                                 if (origin == accounts::kOriginSale)
+                                                     return QStringLiteral("SATIS_ID");
+                                                 return {};
+                                             },
+                                             5};
+    return side;
+}
+
+void openStockMovementOwner(data::CompanyData& company, const QString& origin, qint64 recordId,
+                            QWidget* parent) {
+    if (origin == accounts::kOriginAccount) {
+        if (recordId > 0) accounts::openAccountMovement(company, recordId, parent);
+        return;
+    }
+    accounts::openByOrigin(company, origin, recordId, parent);
+}
+
+ui::GridColumns stockMovementColumns(StockMovementList list) {
+    GridColumn type =
+        GridColumn::forField(QStringLiteral("HAREKET_TIPI"), QStringLiteral("İşlem Şekli"));
+    for (const QString& t : stockMovementTypes()) type.withValueText(t, t, badge(t));
+
+    const bool statement = list == StockMovementList::Statement;
+    ui::GridColumns columns{
+        GridColumn::forField(QStringLiteral("TARIH"), QStringLiteral("Tarih"))
+            .inBand(GridBand::Left)
+            .asDate()
+            .withFooter(ui::GridSummary::Count, QStringLiteral(",0")),
+        GridColumn::forField(QStringLiteral("ID"), QString())
+            .inBand(GridBand::Left)
+            .hidden()
+            .describedAs(QStringLiteral("Kayıt No"))
+            .sortedAtFirst(ui::GridSort::Ascending),
+        coded(QStringLiteral("ISLEM_YERI"), QStringLiteral(" "),
+              {{accounts::kOriginSale, QStringLiteral("Satış")},
+               {accounts::kOriginPurchase, QStringLiteral("Alış")},
+               {accounts::kOriginAccount, QStringLiteral("Cari Hareket")},
+               {accounts::kOriginStock, QStringLiteral("Stok Hareket")}})
+            .inBand(GridBand::Left)
+            .showingIconOnly()
+            .describedAs(QStringLiteral("İşlem Yeri")),
+    };
+    if (!statement) {
+        columns.push_back(GridColumn::forField(QStringLiteral("ADI"), QStringLiteral("Stok Adı"))
+                              .inBand(GridBand::Left));
+        columns.push_back(GridColumn::forField(QStringLiteral("KODU"), QStringLiteral("Stok Kodu"))
+                              .inBand(GridBand::Left));
+    }
+    const ui::GridColumns middle{
+        type,
+        GridColumn::forField(QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama")),
+        GridColumn::forField(QStringLiteral("UNVANI"), QStringLiteral("Cari Ünvanı")),
+        GridColumn::forField(QStringLiteral("BIRIM"), QStringLiteral("Birim")),
+        GridColumn::forField(QStringLiteral("BIRIM_FIYAT"), QStringLiteral("Birim Fiyat"))
+            .asMoney(),
+        GridColumn::forField(QStringLiteral("EVRAK_NO"), QStringLiteral("Evrak No"))
+            .notFilterable(),
+        GridColumn::forField(QStringLiteral("VADE_TARIHI"), QStringLiteral("Vade Tarihi")).asDate(),
+        // Captioned from the company's custom-field names when the list opens.
+        GridColumn::forField(QStringLiteral("OZEL_KOD_1"), QStringLiteral("Özel Alan 1")),
+        GridColumn::forField(QStringLiteral("OZEL_KOD_2"), QStringLiteral("Özel Alan 2")),
+        GridColumn::forField(QStringLiteral("OZEL_KOD_3"), QStringLiteral("Özel Alan 3")),
+    };
+    columns.insert(columns.end(), middle.begin(), middle.end());
+    if (statement) {
+        GridColumn out =
+            GridColumn::forField(QStringLiteral("CIKIS_MIKTARI"), QStringLiteral("Çıkış Miktari"))
+                .asQuantity();
+        GridColumn in =
+            GridColumn::forField(QStringLiteral("GIRIS_MIKTARI"), QStringLiteral("Giriş Miktarı"))
+                .asQuantity();
+        columns.push_back(out.hidden());
+        columns.push_back(in.hidden());
+    } else {
+        columns.push_back(
+            GridColumn::forField(QStringLiteral("GIRIS_MIKTARI"), QStringLiteral("Giriş Miktar"))
+                .asQuantity());
+        columns.push_back(
+            GridColumn::forField(QStringLiteral("CIKIS_MIKTARI"), QStringLiteral("Çıkış Miktar"))
+                .asQuantity());
+    }
+    columns.push_back(GridColumn::forField(QStringLiteral("MIKTAR"), QStringLiteral("Miktar"))
+                          .inBand(GridBand::Right)
+                          .asQuantity());
+    columns.push_back(GridColumn::forField(QStringLiteral("TUTAR"), QStringLiteral("İşlem Tutarı"))
+                          .inBand(GridBand::Right)
+                          .asMoney()
+                          .notFilterable());
+    columns.push_back(coded(QStringLiteral("GIRIS_CIKIS"), QStringLiteral(" "),
+                            {{QStringLiteral("G"), QStringLiteral("G")},
+                             {QStringLiteral("C"), QStringLiteral("C")},
+                             {QStringLiteral("-"), QStringLiteral("-")}})
+                          .inBand(GridBand::Right)
+                          .describedAs(QStringLiteral("Giriş / Çıkış")));
+    if (statement)
+        // In the company's quantity format, as the item's "Kalan" above the list, which the
+        // last line's value equals.
+        columns.push_back(GridColumn::running(QStringLiteral("KALAN"), QStringLiteral("Kalan"),
+                                              {{QStringLiteral("GIRIS_MIKTARI"), 1},
+                                               {QStringLiteral("CIKIS_MIKTARI"), -1}})
+                              .asQuantity()
+                              .inBand(GridBand::Right));
+    return columns;
+}
+
+void prepareItemStatement(data::CompanyData& company, const QVariant& itemId) {
+    data::RowSet& item = company.rowSet(kMovementItem);
+    data::RowSet& movements = company.rowSet(kMovements);
+    movements.close();
+    item.close();
+    // The movements page leaves the item following its movement list.
+    item.setMaster(nullptr, {});
+    movements.setMaster(nullptr, {});
+    item.setSql(QStringLiteral("Select * from stok_KART where  ID = :ID"));
+    item.setParam(QStringLiteral("ID"), itemId);
+    item.open();
+    movements.setIncremental(kStatementFirstRows);
+    movements.setSql(QStringLiteral(
+        "select stok_hareket.*,stok_kart.adi,stok_kart.kodu,cari_kart.unvani from stok_hareket "
+        "left outer join stok_kart on (stok_hareket.stok_kart_id = stok_kart.id) left outer join "
+        "cari_kart on (stok_hareket.cari_kart_id = cari_kart.id) "
+        "where stok_hareket.stok_kart_id = :ID order by stok_hareket.id"));
+    movements.setMaster(&item, QStringLiteral("ID"));
+    movements.open();
+}
+
+// --- the item band ---
+
+StockBand::StockBand(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("stokBandi"));
+    auto* layout = new QHBoxLayout(this);
+
+    auto* names = new QVBoxLayout;
+    auto bigGrey = [this](const char* key) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QString::fromLatin1(key));
+        label->setAccessibleDescription(QString::fromLatin1(key));
+        QFont f = label->font();
+        f.setBold(true);
+        f.setPointSizeF(f.pointSizeF() * 1.4);
+        label->setFont(f);
+        label->setStyleSheet(QStringLiteral("color: grey;"));
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        return label;
+    };
+    m_code = bigGrey("KODU");
+    m_name = bigGrey("ADI");
+    names->addWidget(m_code);
+    names->addWidget(m_name);
+    names->addStretch(1);
+    layout->addLayout(names);
+
+    struct Field {
+        const char* column;
+        const char* caption;
+        const char* style;
+    };
+    const Field item[] = {{"URETICI_ADI", "Üretici        :", nullptr},
+                          {"OZELKOD1", "Özel Kod 1 :", nullptr},
+                          {"OZELKOD2", "Özel Kod 2 :", nullptr},
+                          {"OZELKOD3", "Özel Kod 3 :", nullptr}};
+    const Field totals[] = {{"GIREN_MIKTAR", "Stok Giriş :", "color: blue; font-weight: bold;"},
+                            {"CIKAN_MIKTAR", "Stok Çıkış :", "color: red; font-weight: bold;"},
+                            {"KALAN_MIKTAR", "Kalan :", "color: green; font-weight: bold;"},
+                            {"BAKIYE_DURUM", "Kalan Durum :", nullptr}};
+    auto addForm = [&](const Field* fields) {
+        auto* form = new QFormLayout;
+        for (const Field* field = fields; field != fields + 4; ++field) {
+            const QString caption = QString::fromUtf8(field->caption);
+            auto* edit = new QLineEdit(this);
+            edit->setObjectName(QString::fromLatin1(field->column));
+            edit->setAccessibleName(caption.simplified());
+            edit->setReadOnly(true);
+            edit->setFocusPolicy(Qt::NoFocus);
+            if (field->style) edit->setStyleSheet(QString::fromLatin1(field->style));
+            form->addRow(caption, edit);
+            m_fields.insert(QString::fromLatin1(field->column), edit);
+        }
+        layout->addLayout(form);
+    };
+    addForm(item);
+    m_notes = ui::commandButton(QStringLiteral(" Notu Var !"), QStringLiteral("notuVar"), this);
+    QFont bold = m_notes->font();
+    bold.setBold(true);
+    m_notes->setFont(bold);
+    m_notes->hide();
+    connect(m_notes, &QPushButton::clicked, this, &StockBand::notesRequested);
+    layout->addWidget(m_notes, 0, Qt::AlignTop);
+    layout->addStretch(1);
+    addForm(totals);
+    for (const char* column : {"GIREN_MIKTAR", "CIKAN_MIKTAR", "KALAN_MIKTAR", "BAKIYE_DURUM"})
+        m_fields.value(QString::fromLatin1(column))->setAlignment(Qt::AlignRight);
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("durum"));
+    layout->addWidget(m_status, 0, Qt::AlignTop);
+}
+
+void StockBand::showItem(const data::RowSet& item) {
+    const bool shown = item.isOpen() && item.currentRow() >= 0;
+    auto value = [&](const char* column) {
+        return shown ? item.value(QString::fromLatin1(column)) : QVariant();
+    };
+    m_code->setText(value("KODU").toString());
+    m_name->setText(value("ADI").toString());
+    for (auto it = m_fields.begin(); it != m_fields.end(); ++it) {
+        QString text;
+        if (shown) {
+            const QVariant v = item.value(it.key());
+            if (it.key() == QLatin1String("BAKIYE_DURUM"))
+                text = stockStateText(v.toString());
+            else if (it.key().endsWith(QLatin1String("_MIKTAR")))
+                text = quantityText(v);
+            else
+                text = v.toString();
+        }
+        it.value()->setText(text);
+    }
+    m_notes->setVisible(shown && !value("NOTLAR").toString().trimmed().isEmpty());
+}
+
+QString StockBand::text(const QString& column) const {
+    if (column == QLatin1String("KODU")) return m_code->text();
+    if (column == QLatin1String("ADI")) return m_name->text();
+    const QLineEdit* field = m_fields.value(column);
+    return field ? field->text() : QString();
+}
+
+void StockBand::setStatus(const QString& text) {
+    m_status->setText(text);
+}
+
+QString StockBand::status() const {
+    return m_status->text();
+}
+
+}  // namespace stock
