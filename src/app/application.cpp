@@ -13,7 +13,9 @@
 #include "app/frm_ilk_kurulum.h"
 #include "app/program_end.h"
 #include "core/paths.h"
+#include "stock/page_stok_hareketler.h"
 #include "stock/page_stoklar.h"
+#include "stock/stock_movement_support.h"
 #include "stock/stock_links.h"
 #include "ui/frm_tanimlar.h"
 
@@ -87,8 +89,10 @@ void installWindows(FRMANAFORM& main, data::RegistryData& registry, data::Compan
     main.setPage(2, new ContentPage(new accounts::Page_Cari_Hareketler(company)));
 
     stock::registerStockWindows();
+    stock::setAdministratorCheck([&registry] { return registry.checkAdministrator(); });
     auto* stocks = new stock::Page_Stoklar(company, registry);
     main.setPage(3, new ContentPage(stocks));
+    main.setPage(4, new ContentPage(new stock::Page_Stok_Hareketler(company)));
     main.setBarcodeAction([stocks] { stocks->barkodOkut(); });
 }
 

@@ -1,6 +1,7 @@
 #include "stock/stock_links.h"
 
 #include "stock/stock_cards.h"
+#include "stock/stock_movements.h"
 #include "stock/stock_tools.h"
 
 namespace stock {
@@ -12,6 +13,7 @@ StockLinks& links() {
 
 void registerStockWindows() {
     registerStockCardWindows();
+    registerStockMovementWindows();
     registerStockToolWindows();
 }
 

@@ -152,12 +152,12 @@ TEST_F(MainWindowTest, PagesOpenTheirRowsOnlyWhileShown) {
     const struct {
         int page;
         const char* opened;
-    } pages[] = {{1, "Tbl_Cari_Liste"},  {2, "Tbl_Cari_Hareket"}, {3, "Tbl_Stok_Liste"},
-                 {5, nullptr},               {0, "Tbl_Vade_Listesi"}};
+    } pages[] = {{1, "Tbl_Cari_Liste"}, {2, "Tbl_Cari_Hareket"}, {3, "Tbl_Stok_Liste"},
+                 {4, "Tbl_Stok_Hareket"}, {5, nullptr}, {0, "Tbl_Vade_Listesi"}};
     for (const auto& p : pages) {
         w.showPage(p.page);
-        for (const char* rowSet :
-             {"Tbl_Cari_Liste", "Tbl_Cari_Hareket", "Tbl_Stok_Liste", "Tbl_Vade_Listesi"})
+        for (const char* rowSet : {"Tbl_Cari_Liste", "Tbl_Cari_Hareket", "Tbl_Stok_Liste",
+                                   "Tbl_Stok_Hareket", "Tbl_Vade_Listesi"})
             EXPECT_EQ(isOpen(rowSet), p.opened && qstrcmp(rowSet, p.opened) == 0)
                 << "page " << p.page << ", " << rowSet;
     }
