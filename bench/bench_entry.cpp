@@ -20,6 +20,8 @@
 #include "accounts/frm_cari_hareket.h"
 #include "accounts/frm_cari_islem.h"
 #include "accounts/statement_support.h"
+#include "stock/frm_stok_islem.h"
+#include "stock/stock_movement_support.h"
 #include "bench_data.h"
 #include "core/decimal.h"
 #include "core/paths.h"
@@ -31,8 +33,10 @@
 
 namespace {
 
-// An account and an item of ordinary size among the large company's cards.
+// An account and an item of ordinary size among the large company's cards (an item has about
+// a thousand movements).
 constexpr qint64 kAccount = 77;
+constexpr qint64 kItem = 77;
 
 QTemporaryDir& programFolder() {
     static QTemporaryDir dir;
@@ -167,6 +171,52 @@ BENCHMARK(BM_AccountBareAmountChange)
     ->UseManualTime()
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond);
+
+// The stock movement window on a new movement of an item (its statement behind it): each change
+// of "Miktar :" writes the movement and shows the item's totals again.
+void BM_StockWindowQuantityChange(benchmark::State& state) {
+    data::CompanyData company;
+    company.connectTo(params(largeCompany()));
+    stock::setAdministratorCheck([] { return true; });
+    stock::prepareItemStatement(company, kItem);
+    data::RowSet& movements = company.rowSet(stock::kMovements);
+    while (movements.isFetching()) QApplication::processEvents();
+    accounts::startMovement(movements, QStringLiteral("STOK_KART_ID"), kItem,
+                            QStringLiteral("SH"));
+    {
+        stock::Frm_Stok_Islem window(company, 1);
+        window.show();
+        QApplication::processEvents();
+        if (auto* direction =
+                window.infoList()->editorAs<ui::CodeCombo>(QStringLiteral("GIRIS_CIKIS")))
+            Q_EMIT direction->activated(0);
+        timeChanges(state, window, window.infoList(), QStringLiteral("MIKTAR"),
+                    [&window] { return window.itemText(QStringLiteral("GIREN_MIKTAR")); });
+        window.discard();
+    }
+    company.disconnect();
+}
+BENCHMARK(BM_StockWindowQuantityChange)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+
+void BM_StockBareQuantityChange(benchmark::State& state) {
+    fb::Database db = fb::Database::attach(params(largeCompany()));
+    fb::Transaction tr(db);
+    const qint64 id = fb::nextValue(tr, QStringLiteral("GEN_STOK_HAREKET_ID"));
+    fb::Statement::run(tr,
+                       QStringLiteral("insert into stok_hareket (id, stok_kart_id, tarih, "
+                                      "giris_cikis, islem_yeri) values (:ID, :K, current_date, "
+                                      "'G', 'SH')"),
+                       {{QStringLiteral("ID"), id}, {QStringLiteral("K"), kItem}});
+    timeBareRoundTrip(
+        state, tr, QStringLiteral("update stok_hareket set miktar = :V where id = :ID"),
+        QStringLiteral("select stok_hareket.*,stok_kart.adi,stok_kart.kodu,cari_kart.unvani from "
+                       "stok_hareket left outer join stok_kart on (stok_hareket.stok_kart_id = "
+                       "stok_kart.id) left outer join cari_kart on (stok_hareket.cari_kart_id = "
+                       "cari_kart.id) where stok_hareket.id = :ID"),
+        QStringLiteral("select * from stok_kart where id = :ID"), id, kItem);
+    tr.rollback();
+}
+BENCHMARK(BM_StockBareQuantityChange)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -99,6 +99,8 @@ Frm_Cari_Hareket::Frm_Cari_Hareket(data::CompanyData& company, QWidget* parent,
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
+    // The keys start in the list (Enter opens the movement), not on the first button.
+    m_grid->setFocus();
 }
 
 Frm_Cari_Hareket::~Frm_Cari_Hareket() = default;

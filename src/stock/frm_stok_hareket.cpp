@@ -83,6 +83,8 @@ Frm_Stok_Hareket::Frm_Stok_Hareket(data::CompanyData& company, QWidget* parent)
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
+    // The keys start in the list (Enter opens the movement), not on the first button.
+    m_grid->setFocus();
 }
 
 Frm_Stok_Hareket::~Frm_Stok_Hareket() = default;

@@ -84,6 +84,16 @@ TEST_F(StockStatementTest, RunningQuantityFollowsTheShownOrderInTheQuantityForma
     core::quantityFormat().apply(2, 4);
 }
 
+TEST_F(StockStatementTest, TheKeysStartInTheList) {
+    addStockMovement(QStringLiteral("G"), 10);
+    open();
+    m_window->show();
+    m_window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus && (focus == &grid() || grid().isAncestorOf(focus)));
+}
+
 TEST_F(StockStatementTest, MovementsOfOtherOriginsAreRefusedAndOpenTheirOwners) {
     const qint64 accountMovement = addMovement(QStringLiteral("B"), 10);
     qint64 owner = accountMovement;
