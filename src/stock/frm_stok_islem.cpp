@@ -130,6 +130,9 @@ void Frm_Stok_Islem::buildLayout() {
         }
     if (QWidget* amount = m_info->editor(QStringLiteral("TUTAR")))
         amount->setStyleSheet(QStringLiteral("font-weight: bold; color: blue;"));
+    // All nine rows in sight: a scrolled list would hide the amount that follows the typing.
+    m_info->setMinimumHeight(int(m_info->rowNames().size()) * (fontMetrics().height() + 9) +
+                             2 * m_info->frameWidth());
     infoLayout->addWidget(m_info, 1);
     infoLayout->addWidget(buildItemPanel(), 1);
     root->addWidget(infoBox);
@@ -190,7 +193,7 @@ void Frm_Stok_Islem::buildLayout() {
     connect(m_delete, &QPushButton::clicked, this, &Frm_Stok_Islem::deleteMovement);
     connect(m_save, &QPushButton::clicked, this, &Frm_Stok_Islem::save);
     connect(m_cancel, &QPushButton::clicked, this, &Frm_Stok_Islem::discard);
-    resize(900, 600);
+    resize(900, 680);
 }
 
 QWidget* Frm_Stok_Islem::buildItemPanel() {
