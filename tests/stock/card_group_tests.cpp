@@ -1,3 +1,6 @@
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
 #include <QTreeWidgetItem>
 
 #include "accounts/group_tree.h"
@@ -39,6 +42,31 @@ TEST_F(StockGroupTest, AddBesideAndUnderTheFocusedGroupThenSave) {
     EXPECT_TRUE(rs("Tbl_Stok_Grup_Liste").isOpen());
     EXPECT_EQ(rs("Tbl_Stok_Grup_Liste").rowCount(), 5);
     EXPECT_FALSE(rs("Tbl_Stok_Grup").isOpen());
+}
+
+// From the command menu, as a person reaches it: the menu closes first, then the new group's
+// name takes what is typed.
+TEST_F(StockGroupTest, AGroupAddedFromTheMenuTakesTheTypedName) {
+    addGroup(QStringLiteral("Gıda"));
+    Frm_Stok_Grup window(m_company);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.tree()->setFocus();
+    QMenu* menu = window.commandMenu();
+    menu->popup(window.tree()->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    menu->setActiveAction(menu->actions().first());
+    QTest::keyClick(menu, Qt::Key_Return);
+    QTRY_VERIFY(!menu->isVisible());
+    QApplication::processEvents();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Elektrik"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    window.save();
+    EXPECT_EQ(committedCount(QStringLiteral(
+                  "select count(*) from STOK_GRUP where PR_NAME = 'Elektrik' and PR_PARENT = -1")),
+              1);
 }
 
 TEST_F(StockGroupTest, CancelLeavesNoNewGroupNameOrDeletion) {
