@@ -1,23 +1,13 @@
 #pragma once
 
-#include <QDialog>
-
-class QPushButton;
-
-namespace data {
-class CompanyData;
-class RowSet;
-}  // namespace data
-namespace ui {
-class PropertyList;
-}
+#include "accounts/card_window.h"
 
 namespace accounts {
 
 // "Cari Hesap Kartı": edits the current card of Tbl_Cari_Kart, which the opener prepared, and
 // adds further cards. Each confirmed field is written at once; "Kaydet" commits every card
 // written since opening, "Vazgeç" undoes them all.
-class Frm_Cari_Kart : public QDialog {
+class Frm_Cari_Kart : public CardWindow {
     Q_OBJECT
   public:
     // newCard: the card was started by the accounts page's "Cari Ekle"; it and the cards
@@ -26,31 +16,6 @@ class Frm_Cari_Kart : public QDialog {
     // page's group to the card's group.
     Frm_Cari_Kart(data::CompanyData& company, bool newCard, bool pageShowsGroups = true,
                   QWidget* parent = nullptr);
-    ~Frm_Cari_Kart() override;
-
-    ui::PropertyList* properties() const { return m_list; }
-
-    void save();     // "Kaydet" (F2)
-    void cancel();   // "Vazgeç" (F3)
-    void addCard();  // "Cari Ekle"
-
-    void reject() override;  // Esc is "Vazgeç"
-
-  protected:
-    void showEvent(QShowEvent* event) override;
-
-  private:
-    void writeField();
-    void fileInPageGroup();
-    void showOnPage();
-    void finish();
-
-    data::CompanyData& m_company;
-    data::RowSet& m_card;
-    bool m_newCard;
-    bool m_pageShowsGroups;
-    ui::PropertyList* m_list = nullptr;
-    bool m_closed = false;
 };
 
 }  // namespace accounts
