@@ -149,15 +149,11 @@ AccountBand::AccountBand(QWidget* parent) : QWidget(parent) {
         auto* form = new QFormLayout;
         for (const Field* field = list; field != list + 4; ++field) {
             const QString caption = QString::fromUtf8(field->caption);
-            auto* edit = new QLineEdit(this);
-            edit->setObjectName(QString::fromLatin1(field->column));
-            edit->setAccessibleName(caption);
-            edit->setReadOnly(true);
-            edit->setFocusPolicy(Qt::NoFocus);
-            if (field->colour)
-                edit->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(field->colour)));
-            form->addRow(caption, edit);
-            m_fields.insert(QString::fromLatin1(field->column), edit);
+            const QString column = QString::fromLatin1(field->column);
+            const QString style = field->colour
+                                      ? QStringLiteral("color: %1;").arg(QLatin1String(field->colour))
+                                      : QString();
+            m_fields.insert(column, addBandField(form, this, column, caption, caption, style));
         }
         layout->addLayout(form);
     }
@@ -202,6 +198,24 @@ void AccountBand::setStatus(const QString& text) { m_status->setText(text); }
 QString AccountBand::status() const { return m_status->text(); }
 
 // --- the commands ---
+
+QLineEdit* addBandField(QFormLayout* form, QWidget* band, const QString& column,
+                        const QString& caption, const QString& accessibleName,
+                        const QString& styleSheet) {
+    auto* edit = new QLineEdit(band);
+    edit->setObjectName(column);
+    edit->setAccessibleName(accessibleName);
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    if (!styleSheet.isEmpty()) edit->setStyleSheet(styleSheet);
+    form->addRow(caption, edit);
+    return edit;
+}
+
+bool hasNotes(const data::RowSet& rows) {
+    return rows.isOpen() && rows.currentRow() >= 0 &&
+           !rows.value(QStringLiteral("NOTLAR")).toString().trimmed().isEmpty();
+}
 
 const MovementSide& accountMovementSide() {
     static const MovementSide side{kMovements, QStringLiteral("CARI_KART_ID"), kOriginAccount,

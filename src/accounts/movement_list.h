@@ -6,8 +6,11 @@
 #include <QWidget>
 #include <functional>
 
+#include "ui/command_bar.h"
 #include "ui/grid_column.h"
 
+class QBoxLayout;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -57,6 +60,44 @@ class AccountBand : public QWidget {
     QHash<QString, QLineEdit*> m_fields;
     QPushButton* m_notes = nullptr;
 };
+
+// True when the row set stands on a row whose notes are not blank: a movement list shows its
+// movement notes button then.
+bool hasNotes(const data::RowSet& rows);
+
+// The button row of a statement window or a movements page: the commands on the movements,
+// the movement notes button (captioned after the side) and the column chooser.
+template <class Window>
+struct MovementButtons {
+    using Run = void (Window::*)();
+    const char* notesCaption;  // UTF-8
+    const char* notesName;
+    Run add, update, remove, copy, cancelSorting, cancelFilter, notes, chooseColumns;
+};
+// Adds the buttons to the layout; returns the movement notes button.
+template <class Window>
+QPushButton* addMovementButtons(QBoxLayout* layout, Window* window, QWidget* parent,
+                                const MovementButtons<Window>& b) {
+    using C = ui::Command<Window>;
+    ui::addCommandButtons<Window>(layout, window, parent,
+                                  {C{"İşlem Ekle", "islemEkle", b.add},
+                                   C{"İşlem Güncelle", "islemGuncelle", b.update},
+                                   C{"İşlem Sil", "islemSil", b.remove},
+                                   C{"Satır Kopyala", "satirKopyala", b.copy},
+                                   C{"Sıralama İptal", "siralamaIptal", b.cancelSorting},
+                                   C{"Filtreleme İptal", "filtrelemeIptal", b.cancelFilter}});
+    QPushButton* notes =
+        ui::addCommandButtons<Window>(layout, window, parent, {C{b.notesCaption, b.notesName, b.notes}});
+    ui::addCommandButtons<Window>(layout, window, parent,
+                                  {C{"Kolon Gizle/Göster", "kolonGizleGoster", b.chooseColumns}});
+    return notes;
+}
+
+// Adds to a band's form a read-only field for a column, out of the keys' way: named after the
+// column, with the caption and accessible name and, unless empty, the style sheet given.
+QLineEdit* addBandField(QFormLayout* form, QWidget* band, const QString& column,
+                        const QString& caption, const QString& accessibleName,
+                        const QString& styleSheet);
 
 // What a movement list's commands need to know of its side (accounts or stock): the row set
 // of its movements, the card column and origin of the movements entered on this side, the

@@ -72,22 +72,13 @@ void Page_Cari_Hareketler::buildLayout() {
     root->addWidget(m_band);
 
     auto* buttons = new QHBoxLayout;
-    using C = ui::Command<Page_Cari_Hareketler>;
-    ui::addCommandButtons<Page_Cari_Hareketler>(
+    using W = Page_Cari_Hareketler;
+    m_movementNotes = addMovementButtons<W>(
         buttons, this, this,
-        {C{"İşlem Ekle", "islemEkle", &Page_Cari_Hareketler::islemEkle},
-         C{"İşlem Güncelle", "islemGuncelle", &Page_Cari_Hareketler::islemGuncelle},
-         C{"İşlem Sil", "islemSil", &Page_Cari_Hareketler::islemSil},
-         C{"Satır Kopyala", "satirKopyala", &Page_Cari_Hareketler::satirKopyala},
-         C{"Sıralama İptal", "siralamaIptal", &Page_Cari_Hareketler::siralamaIptal},
-         C{"Filtreleme İptal", "filtrelemeIptal", &Page_Cari_Hareketler::filtrelemeIptal}});
-    m_movementNotes = ui::addCommandButtons<Page_Cari_Hareketler>(
-        buttons, this, this,
-        {C{"Cari Hareket Notu", "cariHareketNotu", &Page_Cari_Hareketler::cariHareketNotu}});
+        {"Cari Hareket Notu", "cariHareketNotu", &W::islemEkle, &W::islemGuncelle, &W::islemSil,
+         &W::satirKopyala, &W::siralamaIptal, &W::filtrelemeIptal, &W::cariHareketNotu,
+         &W::kolonGizleGoster});
     m_movementNotes->hide();
-    ui::addCommandButtons<Page_Cari_Hareketler>(
-        buttons, this, this,
-        {C{"Kolon Gizle/Göster", "kolonGizleGoster", &Page_Cari_Hareketler::kolonGizleGoster}});
     buttons->addStretch();
     root->addLayout(buttons);
 
@@ -204,9 +195,7 @@ void Page_Cari_Hareketler::showLatest(int count) {
 void Page_Cari_Hareketler::updateAccountBand() {
     const data::RowSet& movements = m_company.rowSet(kHareket);
     m_band->showAccount(m_company.rowSet(kHareketCari));
-    const bool hasMovement = movements.isOpen() && movements.currentRow() >= 0;
-    m_movementNotes->setVisible(
-        hasMovement && !movements.value(QStringLiteral("NOTLAR")).toString().trimmed().isEmpty());
+    m_movementNotes->setVisible(hasNotes(movements));
 }
 
 void Page_Cari_Hareketler::islemEkle() {

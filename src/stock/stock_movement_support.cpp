@@ -15,6 +15,7 @@
 #include "data/company_data.h"
 #include "data/registry_data.h"
 #include "data/row_set.h"
+#include "stock/frm_stok_islem.h"
 #include "ui/code_combo.h"
 #include "ui/command_bar.h"
 
@@ -76,6 +77,14 @@ QString quantityText(const QVariant& value) {
     return core::quantityFormat().display(accounts::decimalOf(value));
 }
 
+QString itemFieldText(const data::RowSet& item, const QString& column) {
+    if (!item.isOpen() || item.currentRow() < 0) return {};
+    const QVariant v = item.value(column);
+    if (column == QLatin1String("BAKIYE_DURUM")) return stockStateText(v.toString());
+    if (column.endsWith(QLatin1String("_MIKTAR"))) return quantityText(v);
+    return v.toString();
+}
+
 const accounts::MovementSide& stockMovementSide() {
     static const accounts::MovementSide side{kMovements, QStringLiteral("STOK_KART_ID"),
                                              accounts::kOriginStock,
@@ -99,6 +108,20 @@ void openStockMovementOwner(data::CompanyData& company, const QString& origin, q
         return;
     }
     accounts::openByOrigin(company, origin, recordId, parent);
+}
+
+void useStockMovementWindows(accounts::AccountMovementCommands& commands,
+                             data::CompanyData& company, QWidget* window,
+                             std::function<void()> afterChange) {
+    accounts::AccountMovementCommands::Hooks& hooks = commands.hooks();
+    hooks.movementWindow = [&company, window](int mode) {
+        Frm_Stok_Islem::showMovement(company, mode, window);
+    };
+    hooks.originWindow = [&company, window](const QString& origin, qint64 recordId) {
+        openStockMovementOwner(company, origin, recordId, window);
+    };
+    hooks.mayChange = [] { return checkAdministrator(); };
+    hooks.afterChange = std::move(afterChange);
 }
 
 ui::GridColumns stockMovementColumns(StockMovementList list) {
@@ -253,14 +276,10 @@ StockBand::StockBand(QWidget* parent) : QWidget(parent) {
         auto* form = new QFormLayout;
         for (const Field* field = fields; field != fields + 4; ++field) {
             const QString caption = QString::fromUtf8(field->caption);
-            auto* edit = new QLineEdit(this);
-            edit->setObjectName(QString::fromLatin1(field->column));
-            edit->setAccessibleName(caption.simplified());
-            edit->setReadOnly(true);
-            edit->setFocusPolicy(Qt::NoFocus);
-            if (field->style) edit->setStyleSheet(QString::fromLatin1(field->style));
-            form->addRow(caption, edit);
-            m_fields.insert(QString::fromLatin1(field->column), edit);
+            const QString column = QString::fromLatin1(field->column);
+            m_fields.insert(column, accounts::addBandField(form, this, column, caption,
+                                                           caption.simplified(),
+                                                           QString::fromLatin1(field->style)));
         }
         layout->addLayout(form);
     };
@@ -288,19 +307,8 @@ void StockBand::showItem(const data::RowSet& item) {
     };
     m_code->setText(value("KODU").toString());
     m_name->setText(value("ADI").toString());
-    for (auto it = m_fields.begin(); it != m_fields.end(); ++it) {
-        QString text;
-        if (shown) {
-            const QVariant v = item.value(it.key());
-            if (it.key() == QLatin1String("BAKIYE_DURUM"))
-                text = stockStateText(v.toString());
-            else if (it.key().endsWith(QLatin1String("_MIKTAR")))
-                text = quantityText(v);
-            else
-                text = v.toString();
-        }
-        it.value()->setText(text);
-    }
+    for (auto it = m_fields.begin(); it != m_fields.end(); ++it)
+        it.value()->setText(itemFieldText(item, it.key()));
     m_notes->setVisible(shown && !value("NOTLAR").toString().trimmed().isEmpty());
 }
 
