@@ -132,31 +132,18 @@ AccountBand::AccountBand(QWidget* parent) : QWidget(parent) {
     m_title->setFont(f);
     layout->addWidget(m_title);
 
-    struct Field {
-        const char* column;
-        const char* caption;
-        const char* colour;
-    };
-    const Field contact[] = {{"TEL_NO_1", "Telefon 1 :", nullptr},
-                             {"TEL_NO_2", "Telefon 2 :", nullptr},
-                             {"FAKS_NO", "Faks No   :", nullptr},
-                             {"GSM_NO", "Gsm No    :", nullptr}};
-    const Field totals[] = {{"TOPLAM_ALACAK", "Alacağı :", "blue"},
-                            {"TOPLAM_BORC", "Borcu :", "red"},
-                            {"TOPLAM_BAKIYE", "Bakiye :", "green"},
-                            {"BAKIYE_DURUM", "Bakiye Durum :", nullptr}};
-    for (const auto& list : {std::begin(contact), std::begin(totals)}) {
-        auto* form = new QFormLayout;
-        for (const Field* field = list; field != list + 4; ++field) {
-            const QString caption = QString::fromUtf8(field->caption);
-            const QString column = QString::fromLatin1(field->column);
-            const QString style = field->colour
-                                      ? QStringLiteral("color: %1;").arg(QLatin1String(field->colour))
-                                      : QString();
-            m_fields.insert(column, addBandField(form, this, column, caption, caption, style));
-        }
-        layout->addLayout(form);
-    }
+    addBandForm(layout, this, m_fields,
+                {{"TEL_NO_1", "Telefon 1 :", nullptr},
+                 {"TEL_NO_2", "Telefon 2 :", nullptr},
+                 {"FAKS_NO", "Faks No   :", nullptr},
+                 {"GSM_NO", "Gsm No    :", nullptr}},
+                false);
+    addBandForm(layout, this, m_fields,
+                {{"TOPLAM_ALACAK", "Alacağı :", "color: blue;"},
+                 {"TOPLAM_BORC", "Borcu :", "color: red;"},
+                 {"TOPLAM_BAKIYE", "Bakiye :", "color: green;"},
+                 {"BAKIYE_DURUM", "Bakiye Durum :", nullptr}},
+                false);
     m_notes = ui::commandButton(QStringLiteral(" Notu Var !"), QStringLiteral("notuVar"), this);
     m_notes->hide();
     connect(m_notes, &QPushButton::clicked, this, &AccountBand::notesRequested);
@@ -199,17 +186,21 @@ QString AccountBand::status() const { return m_status->text(); }
 
 // --- the commands ---
 
-QLineEdit* addBandField(QFormLayout* form, QWidget* band, const QString& column,
-                        const QString& caption, const QString& accessibleName,
-                        const QString& styleSheet) {
-    auto* edit = new QLineEdit(band);
-    edit->setObjectName(column);
-    edit->setAccessibleName(accessibleName);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    if (!styleSheet.isEmpty()) edit->setStyleSheet(styleSheet);
-    form->addRow(caption, edit);
-    return edit;
+void addBandForm(QBoxLayout* layout, QWidget* band, QHash<QString, QLineEdit*>& fields,
+                 std::initializer_list<BandField> list, bool foldSpaces) {
+    auto* form = new QFormLayout;
+    for (const BandField& field : list) {
+        const QString caption = QString::fromUtf8(field.caption);
+        auto* edit = new QLineEdit(band);
+        edit->setObjectName(QString::fromLatin1(field.column));
+        edit->setAccessibleName(foldSpaces ? caption.simplified() : caption);
+        edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::NoFocus);
+        if (field.style) edit->setStyleSheet(QString::fromLatin1(field.style));
+        form->addRow(caption, edit);
+        fields.insert(QString::fromLatin1(field.column), edit);
+    }
+    layout->addLayout(form);
 }
 
 bool hasNotes(const data::RowSet& rows) {

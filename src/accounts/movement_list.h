@@ -93,11 +93,30 @@ QPushButton* addMovementButtons(QBoxLayout* layout, Window* window, QWidget* par
     return notes;
 }
 
-// Adds to a band's form a read-only field for a column, out of the keys' way: named after the
-// column, with the caption and accessible name and, unless empty, the style sheet given.
-QLineEdit* addBandField(QFormLayout* form, QWidget* band, const QString& column,
-                        const QString& caption, const QString& accessibleName,
-                        const QString& styleSheet);
+// A read-only field of a band: its column, caption (UTF-8) and style sheet (none: nullptr).
+struct BandField {
+    const char* column;
+    const char* caption;
+    const char* style;
+};
+// Adds to the band's layout a form of read-only fields out of the keys' way, each named after
+// its column and kept in `fields` under it; the accessible name is the caption, its spaces
+// folded when foldSpaces.
+void addBandForm(QBoxLayout* layout, QWidget* band, QHash<QString, QLineEdit*>& fields,
+                 std::initializer_list<BandField> list, bool foldSpaces);
+
+// The context menu of a movements page: the commands on the movements, then the cancels.
+template <class Window>
+void addMovementPageActions(QMenu* menu, Window* window, const MovementButtons<Window>& b) {
+    using C = ui::Command<Window>;
+    ui::addCommandActions<Window>(menu, window,
+                                  {C{"İşlem Ekle", "menuIslemEkle", b.add},
+                                   C{"İşlem Güncelle", "menuIslemGuncelle", b.update},
+                                   C{"İşlem Sil", "menuIslemSil", b.remove},
+                                   C{"Satır Kopyala", "menuSatirKopyala", b.copy}, C{},
+                                   C{"Filtreleme İptal", "menuFiltrelemeIptal", b.cancelFilter},
+                                   C{"Sıralama İptal", "menuSiralamaIptal", b.cancelSorting}});
+}
 
 // What a movement list's commands need to know of its side (accounts or stock): the row set
 // of its movements, the card column and origin of the movements entered on this side, the

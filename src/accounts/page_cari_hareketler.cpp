@@ -36,6 +36,13 @@ const QString kEntryOrder = QStringLiteral("cari_hareket.id");
 const QString kAccountOfMovementSql =
     QStringLiteral("SELECT * FROM CARI_KART WHERE ID=:cari_kart_id");
 
+// The page's commands, for its button row and its context menu.
+MovementButtons<Page_Cari_Hareketler> pageCommands() {
+    using W = Page_Cari_Hareketler;
+    return {"Cari Hareket Notu", "cariHareketNotu", &W::islemEkle, &W::islemGuncelle, &W::islemSil,
+            &W::satirKopyala, &W::siralamaIptal, &W::filtrelemeIptal, &W::cariHareketNotu, &W::kolonGizleGoster};
+}
+
 }  // namespace
 
 Page_Cari_Hareketler::Page_Cari_Hareketler(data::CompanyData& company, QWidget* parent)
@@ -72,12 +79,7 @@ void Page_Cari_Hareketler::buildLayout() {
     root->addWidget(m_band);
 
     auto* buttons = new QHBoxLayout;
-    using W = Page_Cari_Hareketler;
-    m_movementNotes = addMovementButtons<W>(
-        buttons, this, this,
-        {"Cari Hareket Notu", "cariHareketNotu", &W::islemEkle, &W::islemGuncelle, &W::islemSil,
-         &W::satirKopyala, &W::siralamaIptal, &W::filtrelemeIptal, &W::cariHareketNotu,
-         &W::kolonGizleGoster});
+    m_movementNotes = addMovementButtons<Page_Cari_Hareketler>(buttons, this, this, pageCommands());
     m_movementNotes->hide();
     buttons->addStretch();
     root->addLayout(buttons);
@@ -104,15 +106,7 @@ void Page_Cari_Hareketler::buildLayout() {
 void Page_Cari_Hareketler::buildMenu() {
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("cariHareketMenu"));
-    using C = ui::Command<Page_Cari_Hareketler>;
-    ui::addCommandActions<Page_Cari_Hareketler>(
-        m_menu, this,
-        {C{"İşlem Ekle", "menuIslemEkle", &Page_Cari_Hareketler::islemEkle},
-         C{"İşlem Güncelle", "menuIslemGuncelle", &Page_Cari_Hareketler::islemGuncelle},
-         C{"İşlem Sil", "menuIslemSil", &Page_Cari_Hareketler::islemSil},
-         C{"Satır Kopyala", "menuSatirKopyala", &Page_Cari_Hareketler::satirKopyala}, C{},
-         C{"Filtreleme İptal", "menuFiltrelemeIptal", &Page_Cari_Hareketler::filtrelemeIptal},
-         C{"Sıralama İptal", "menuSiralamaIptal", &Page_Cari_Hareketler::siralamaIptal}});
+    addMovementPageActions<Page_Cari_Hareketler>(m_menu, this, pageCommands());
     m_grid->setContextMenu(m_menu);
 }
 

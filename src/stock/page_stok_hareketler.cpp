@@ -36,6 +36,14 @@ const QString kEntryOrder = QStringLiteral("stok_hareket.id");
 const QString kItemOfMovementSql =
     QStringLiteral("SELECT * FROM Stok_KART \n WHERE \nID=:stok_kart_id ");
 
+// The page's commands, for its button row and its context menu.
+accounts::MovementButtons<Page_Stok_Hareketler> pageCommands() {
+    using W = Page_Stok_Hareketler;
+    return {"Stok Hareket Notu", "stokHareketNotu", &W::islemEkle, &W::islemGuncelle, &W::islemSil,
+            &W::satirKopyala, &W::siralamaIptal, &W::filtrelemeIptal, &W::stokHareketNotu,
+            &W::kolonGizleGoster};
+}
+
 }  // namespace
 
 Page_Stok_Hareketler::Page_Stok_Hareketler(data::CompanyData& company, QWidget* parent)
@@ -68,12 +76,8 @@ void Page_Stok_Hareketler::buildLayout() {
     root->addWidget(m_band);
 
     auto* buttons = new QHBoxLayout;
-    using W = Page_Stok_Hareketler;
-    m_movementNotes = accounts::addMovementButtons<W>(
-        buttons, this, this,
-        {"Stok Hareket Notu", "stokHareketNotu", &W::islemEkle, &W::islemGuncelle, &W::islemSil,
-         &W::satirKopyala, &W::siralamaIptal, &W::filtrelemeIptal, &W::stokHareketNotu,
-         &W::kolonGizleGoster});
+    m_movementNotes =
+        accounts::addMovementButtons<Page_Stok_Hareketler>(buttons, this, this, pageCommands());
     m_movementNotes->hide();
     buttons->addStretch();
     root->addLayout(buttons);
@@ -101,15 +105,7 @@ void Page_Stok_Hareketler::buildLayout() {
 void Page_Stok_Hareketler::buildMenu() {
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("stokHareketMenu"));
-    using C = ui::Command<Page_Stok_Hareketler>;
-    ui::addCommandActions<Page_Stok_Hareketler>(
-        m_menu, this,
-        {C{"İşlem Ekle", "menuIslemEkle", &Page_Stok_Hareketler::islemEkle},
-         C{"İşlem Güncelle", "menuIslemGuncelle", &Page_Stok_Hareketler::islemGuncelle},
-         C{"İşlem Sil", "menuIslemSil", &Page_Stok_Hareketler::islemSil},
-         C{"Satır Kopyala", "menuSatirKopyala", &Page_Stok_Hareketler::satirKopyala}, C{},
-         C{"Filtreleme İptal", "menuFiltrelemeIptal", &Page_Stok_Hareketler::filtrelemeIptal},
-         C{"Sıralama İptal", "menuSiralamaIptal", &Page_Stok_Hareketler::siralamaIptal}});
+    accounts::addMovementPageActions<Page_Stok_Hareketler>(m_menu, this, pageCommands());
     m_grid->setContextMenu(m_menu);
 }
 

@@ -23,6 +23,7 @@ namespace stock {
 
 namespace {
 
+using accounts::addBandForm;
 using ui::GridBand;
 using ui::GridColumn;
 
@@ -259,31 +260,12 @@ StockBand::StockBand(QWidget* parent) : QWidget(parent) {
     names->addStretch(1);
     layout->addLayout(names);
 
-    struct Field {
-        const char* column;
-        const char* caption;
-        const char* style;
-    };
-    const Field item[] = {{"URETICI_ADI", "Üretici        :", nullptr},
-                          {"OZELKOD1", "Özel Kod 1 :", nullptr},
-                          {"OZELKOD2", "Özel Kod 2 :", nullptr},
-                          {"OZELKOD3", "Özel Kod 3 :", nullptr}};
-    const Field totals[] = {{"GIREN_MIKTAR", "Stok Giriş :", "color: blue; font-weight: bold;"},
-                            {"CIKAN_MIKTAR", "Stok Çıkış :", "color: red; font-weight: bold;"},
-                            {"KALAN_MIKTAR", "Kalan :", "color: green; font-weight: bold;"},
-                            {"BAKIYE_DURUM", "Kalan Durum :", nullptr}};
-    auto addForm = [&](const Field* fields) {
-        auto* form = new QFormLayout;
-        for (const Field* field = fields; field != fields + 4; ++field) {
-            const QString caption = QString::fromUtf8(field->caption);
-            const QString column = QString::fromLatin1(field->column);
-            m_fields.insert(column, accounts::addBandField(form, this, column, caption,
-                                                           caption.simplified(),
-                                                           QString::fromLatin1(field->style)));
-        }
-        layout->addLayout(form);
-    };
-    addForm(item);
+    addBandForm(layout, this, m_fields,
+                {{"URETICI_ADI", "Üretici        :", nullptr},
+                 {"OZELKOD1", "Özel Kod 1 :", nullptr},
+                 {"OZELKOD2", "Özel Kod 2 :", nullptr},
+                 {"OZELKOD3", "Özel Kod 3 :", nullptr}},
+                true);
     m_notes = ui::commandButton(QStringLiteral(" Notu Var !"), QStringLiteral("notuVar"), this);
     QFont bold = m_notes->font();
     bold.setBold(true);
@@ -292,7 +274,12 @@ StockBand::StockBand(QWidget* parent) : QWidget(parent) {
     connect(m_notes, &QPushButton::clicked, this, &StockBand::notesRequested);
     layout->addWidget(m_notes, 0, Qt::AlignTop);
     layout->addStretch(1);
-    addForm(totals);
+    addBandForm(layout, this, m_fields,
+                {{"GIREN_MIKTAR", "Stok Giriş :", "color: blue; font-weight: bold;"},
+                 {"CIKAN_MIKTAR", "Stok Çıkış :", "color: red; font-weight: bold;"},
+                 {"KALAN_MIKTAR", "Kalan :", "color: green; font-weight: bold;"},
+                 {"BAKIYE_DURUM", "Kalan Durum :", nullptr}},
+                true);
     for (const char* column : {"GIREN_MIKTAR", "CIKAN_MIKTAR", "KALAN_MIKTAR", "BAKIYE_DURUM"})
         m_fields.value(QString::fromLatin1(column))->setAlignment(Qt::AlignRight);
     m_status = new QLabel(this);
