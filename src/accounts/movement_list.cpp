@@ -29,22 +29,21 @@ const QString kMovements = QStringLiteral("Tbl_Cari_Hareket");
 const QString kInfo = QStringLiteral("Bilgi");
 const QString kNotFound = QStringLiteral("Kayıt bulunamadı.");
 
-// Badge pictures for coded values, made from their texts.
-QIcon badge(const QString& text) { return ui::codeItems({text}).value(0).icon; }
+}  // namespace
 
-GridColumn coded(const QString& field, const QString& caption,
-                 std::initializer_list<std::pair<QString, QString>> values) {
+QIcon valueBadge(const QString& text) { return ui::codeItems({text}).value(0).icon; }
+
+GridColumn codedColumn(const QString& field, const QString& caption,
+                       std::initializer_list<std::pair<QString, QString>> values) {
     GridColumn c = GridColumn::forField(field, caption);
-    for (const auto& [value, text] : values) c.withValueText(value, text, badge(text));
+    for (const auto& [value, text] : values) c.withValueText(value, text, valueBadge(text));
     return c;
 }
-
-}  // namespace
 
 ui::GridColumns accountMovementColumns(MovementList list) {
     GridColumn documentType =
         GridColumn::forField(QStringLiteral("EVRAK_TIPI"), QStringLiteral("İşlem Şekli"));
-    for (const QString& type : accountDocumentTypes()) documentType.withValueText(type, type, badge(type));
+    for (const QString& type : accountDocumentTypes()) documentType.withValueText(type, type, valueBadge(type));
     documentType.emptyAs(QStringLiteral("..."));
 
     ui::GridColumns columns{
@@ -61,7 +60,7 @@ ui::GridColumns accountMovementColumns(MovementList list) {
                           .hidden()
                           .describedAs(QStringLiteral("Kayıt No"))
                           .sortedAtFirst(ui::GridSort::Ascending));
-    columns.push_back(coded(QStringLiteral("ISLEM_YERI"), QStringLiteral(" "),
+    columns.push_back(codedColumn(QStringLiteral("ISLEM_YERI"), QStringLiteral(" "),
                             {{kOriginSale, QStringLiteral("Satış")},
                              {kOriginPurchase, QStringLiteral("Alış")},
                              {kOriginAccount, QStringLiteral("Cari Hareket")},
@@ -101,7 +100,7 @@ ui::GridColumns accountMovementColumns(MovementList list) {
             .inBand(GridBand::Right)
             .asMoney()
             .notFilterable(),
-        coded(QStringLiteral("BORC_ALACAK"), QStringLiteral(" "),
+        codedColumn(QStringLiteral("BORC_ALACAK"), QStringLiteral(" "),
               {{QStringLiteral("B"), QStringLiteral("B")},
                {QStringLiteral("A"), QStringLiteral("A")},
                {QStringLiteral("-"), QStringLiteral("-")}})

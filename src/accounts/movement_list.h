@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QIcon>
 #include <QObject>
 #include <QVariant>
 #include <QWidget>
@@ -34,6 +35,12 @@ enum class MovementList {
     AllAccounts,  // every account's movements, with the account's title
 };
 ui::GridColumns accountMovementColumns(MovementList list);
+
+// The badge picture of a coded value, made from its text.
+QIcon valueBadge(const QString& text);
+// A column of coded values, each shown as its text with the text's badge.
+ui::GridColumn codedColumn(const QString& field, const QString& caption,
+                           std::initializer_list<std::pair<QString, QString>> values);
 
 // The account band: the title in large bold letters, the phones and the totals as read-only
 // fields, and " Notu Var !" while the account has notes. Shows whatever row the account row

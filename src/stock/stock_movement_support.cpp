@@ -24,23 +24,14 @@ namespace stock {
 namespace {
 
 using accounts::addBandForm;
+using accounts::codedColumn;
+using accounts::valueBadge;
 using ui::GridBand;
 using ui::GridColumn;
 
 std::function<bool()>& administratorCheck() {
     static std::function<bool()> check;
     return check;
-}
-
-QIcon badge(const QString& text) {
-    return ui::codeItems({text}).value(0).icon;
-}
-
-GridColumn coded(const QString& field, const QString& caption,
-                 std::initializer_list<std::pair<QString, QString>> values) {
-    GridColumn c = GridColumn::forField(field, caption);
-    for (const auto& [value, text] : values) c.withValueText(value, text, badge(text));
-    return c;
 }
 
 }  // namespace
@@ -128,7 +119,7 @@ void useStockMovementWindows(accounts::AccountMovementCommands& commands,
 ui::GridColumns stockMovementColumns(StockMovementList list) {
     GridColumn type =
         GridColumn::forField(QStringLiteral("HAREKET_TIPI"), QStringLiteral("İşlem Şekli"));
-    for (const QString& t : stockMovementTypes()) type.withValueText(t, t, badge(t));
+    for (const QString& t : stockMovementTypes()) type.withValueText(t, t, valueBadge(t));
 
     const bool statement = list == StockMovementList::Statement;
     ui::GridColumns columns{
@@ -141,7 +132,7 @@ ui::GridColumns stockMovementColumns(StockMovementList list) {
             .hidden()
             .describedAs(QStringLiteral("Kayıt No"))
             .sortedAtFirst(ui::GridSort::Ascending),
-        coded(QStringLiteral("ISLEM_YERI"), QStringLiteral(" "),
+        codedColumn(QStringLiteral("ISLEM_YERI"), QStringLiteral(" "),
               {{accounts::kOriginSale, QStringLiteral("Satış")},
                {accounts::kOriginPurchase, QStringLiteral("Alış")},
                {accounts::kOriginAccount, QStringLiteral("Cari Hareket")},
@@ -196,7 +187,7 @@ ui::GridColumns stockMovementColumns(StockMovementList list) {
                           .inBand(GridBand::Right)
                           .asMoney()
                           .notFilterable());
-    columns.push_back(coded(QStringLiteral("GIRIS_CIKIS"), QStringLiteral(" "),
+    columns.push_back(codedColumn(QStringLiteral("GIRIS_CIKIS"), QStringLiteral(" "),
                             {{QStringLiteral("G"), QStringLiteral("G")},
                              {QStringLiteral("C"), QStringLiteral("C")},
                              {QStringLiteral("-"), QStringLiteral("-")}})
