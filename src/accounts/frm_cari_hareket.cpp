@@ -142,21 +142,11 @@ QWidget* Frm_Cari_Hareket::buildButtonBand() {
     auto* band = new QWidget(this);
     band->setObjectName(QStringLiteral("dugmeBandi"));
     auto* layout = new QHBoxLayout(band);
-    using C = ui::Command<Frm_Cari_Hareket>;
-    ui::addCommandButtons<Frm_Cari_Hareket>(
+    using W = Frm_Cari_Hareket;
+    m_movementNotes = addMovementButtons<W>(
         layout, this, band,
-        {C{"İşlem Ekle", "islemEkle", &Frm_Cari_Hareket::addMovement},
-         C{"İşlem Güncelle", "islemGuncelle", &Frm_Cari_Hareket::updateMovement},
-         C{"İşlem Sil", "islemSil", &Frm_Cari_Hareket::deleteMovement},
-         C{"Satır Kopyala", "satirKopyala", &Frm_Cari_Hareket::copyRow},
-         C{"Sıralama İptal", "siralamaIptal", &Frm_Cari_Hareket::cancelSorting},
-         C{"Filtreleme İptal", "filtrelemeIptal", &Frm_Cari_Hareket::cancelFilter}});
-    m_movementNotes = ui::addCommandButtons<Frm_Cari_Hareket>(
-        layout, this, band,
-        {C{"Cari Hareket Notu", "cariHareketNotu", &Frm_Cari_Hareket::showMovementNotes}});
-    ui::addCommandButtons<Frm_Cari_Hareket>(
-        layout, this, band,
-        {C{"Kolon Gizle/Göster", "kolonGizleGoster", &Frm_Cari_Hareket::chooseColumns}});
+        {"Cari Hareket Notu", "cariHareketNotu", &W::addMovement, &W::updateMovement, &W::deleteMovement,
+         &W::copyRow, &W::cancelSorting, &W::cancelFilter, &W::showMovementNotes, &W::chooseColumns});
     layout->addStretch(1);
     return band;
 }
@@ -185,9 +175,7 @@ QString Frm_Cari_Hareket::accountText(const QString& key) const { return m_band-
 QPushButton* Frm_Cari_Hareket::accountNotesButton() const { return m_band->notesButton(); }
 
 void Frm_Cari_Hareket::showMovementNotesButton() {
-    const bool hasNotes = m_movements.isOpen() && m_movements.currentRow() >= 0 &&
-                          !m_movements.value(QStringLiteral("NOTLAR")).toString().trimmed().isEmpty();
-    m_movementNotes->setVisible(hasNotes);
+    m_movementNotes->setVisible(hasNotes(m_movements));
 }
 
 void Frm_Cari_Hareket::rereadAccount() {

@@ -29,22 +29,21 @@ const QString kMovements = QStringLiteral("Tbl_Cari_Hareket");
 const QString kInfo = QStringLiteral("Bilgi");
 const QString kNotFound = QStringLiteral("Kayıt bulunamadı.");
 
-// Badge pictures for coded values, made from their texts.
-QIcon badge(const QString& text) { return ui::codeItems({text}).value(0).icon; }
+}  // namespace
 
-GridColumn coded(const QString& field, const QString& caption,
-                 std::initializer_list<std::pair<QString, QString>> values) {
+QIcon valueBadge(const QString& text) { return ui::codeItems({text}).value(0).icon; }
+
+GridColumn codedColumn(const QString& field, const QString& caption,
+                       std::initializer_list<std::pair<QString, QString>> values) {
     GridColumn c = GridColumn::forField(field, caption);
-    for (const auto& [value, text] : values) c.withValueText(value, text, badge(text));
+    for (const auto& [value, text] : values) c.withValueText(value, text, valueBadge(text));
     return c;
 }
-
-}  // namespace
 
 ui::GridColumns accountMovementColumns(MovementList list) {
     GridColumn documentType =
         GridColumn::forField(QStringLiteral("EVRAK_TIPI"), QStringLiteral("İşlem Şekli"));
-    for (const QString& type : accountDocumentTypes()) documentType.withValueText(type, type, badge(type));
+    for (const QString& type : accountDocumentTypes()) documentType.withValueText(type, type, valueBadge(type));
     documentType.emptyAs(QStringLiteral("..."));
 
     ui::GridColumns columns{
@@ -61,7 +60,7 @@ ui::GridColumns accountMovementColumns(MovementList list) {
                           .hidden()
                           .describedAs(QStringLiteral("Kayıt No"))
                           .sortedAtFirst(ui::GridSort::Ascending));
-    columns.push_back(coded(QStringLiteral("ISLEM_YERI"), QStringLiteral(" "),
+    columns.push_back(codedColumn(QStringLiteral("ISLEM_YERI"), QStringLiteral(" "),
                             {{kOriginSale, QStringLiteral("Satış")},
                              {kOriginPurchase, QStringLiteral("Alış")},
                              {kOriginAccount, QStringLiteral("Cari Hareket")},
@@ -101,7 +100,7 @@ ui::GridColumns accountMovementColumns(MovementList list) {
             .inBand(GridBand::Right)
             .asMoney()
             .notFilterable(),
-        coded(QStringLiteral("BORC_ALACAK"), QStringLiteral(" "),
+        codedColumn(QStringLiteral("BORC_ALACAK"), QStringLiteral(" "),
               {{QStringLiteral("B"), QStringLiteral("B")},
                {QStringLiteral("A"), QStringLiteral("A")},
                {QStringLiteral("-"), QStringLiteral("-")}})
@@ -132,35 +131,18 @@ AccountBand::AccountBand(QWidget* parent) : QWidget(parent) {
     m_title->setFont(f);
     layout->addWidget(m_title);
 
-    struct Field {
-        const char* column;
-        const char* caption;
-        const char* colour;
-    };
-    const Field contact[] = {{"TEL_NO_1", "Telefon 1 :", nullptr},
-                             {"TEL_NO_2", "Telefon 2 :", nullptr},
-                             {"FAKS_NO", "Faks No   :", nullptr},
-                             {"GSM_NO", "Gsm No    :", nullptr}};
-    const Field totals[] = {{"TOPLAM_ALACAK", "Alacağı :", "blue"},
-                            {"TOPLAM_BORC", "Borcu :", "red"},
-                            {"TOPLAM_BAKIYE", "Bakiye :", "green"},
-                            {"BAKIYE_DURUM", "Bakiye Durum :", nullptr}};
-    for (const auto& list : {std::begin(contact), std::begin(totals)}) {
-        auto* form = new QFormLayout;
-        for (const Field* field = list; field != list + 4; ++field) {
-            const QString caption = QString::fromUtf8(field->caption);
-            auto* edit = new QLineEdit(this);
-            edit->setObjectName(QString::fromLatin1(field->column));
-            edit->setAccessibleName(caption);
-            edit->setReadOnly(true);
-            edit->setFocusPolicy(Qt::NoFocus);
-            if (field->colour)
-                edit->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(field->colour)));
-            form->addRow(caption, edit);
-            m_fields.insert(QString::fromLatin1(field->column), edit);
-        }
-        layout->addLayout(form);
-    }
+    addBandForm(layout, this, m_fields,
+                {{"TEL_NO_1", "Telefon 1 :", nullptr},
+                 {"TEL_NO_2", "Telefon 2 :", nullptr},
+                 {"FAKS_NO", "Faks No   :", nullptr},
+                 {"GSM_NO", "Gsm No    :", nullptr}},
+                false);
+    addBandForm(layout, this, m_fields,
+                {{"TOPLAM_ALACAK", "Alacağı :", "color: blue;"},
+                 {"TOPLAM_BORC", "Borcu :", "color: red;"},
+                 {"TOPLAM_BAKIYE", "Bakiye :", "color: green;"},
+                 {"BAKIYE_DURUM", "Bakiye Durum :", nullptr}},
+                false);
     m_notes = ui::commandButton(QStringLiteral(" Notu Var !"), QStringLiteral("notuVar"), this);
     m_notes->hide();
     connect(m_notes, &QPushButton::clicked, this, &AccountBand::notesRequested);
@@ -202,6 +184,28 @@ void AccountBand::setStatus(const QString& text) { m_status->setText(text); }
 QString AccountBand::status() const { return m_status->text(); }
 
 // --- the commands ---
+
+void addBandForm(QBoxLayout* layout, QWidget* band, QHash<QString, QLineEdit*>& fields,
+                 std::initializer_list<BandField> list, bool foldSpaces) {
+    auto* form = new QFormLayout;
+    for (const BandField& field : list) {
+        const QString caption = QString::fromUtf8(field.caption);
+        auto* edit = new QLineEdit(band);
+        edit->setObjectName(QString::fromLatin1(field.column));
+        edit->setAccessibleName(foldSpaces ? caption.simplified() : caption);
+        edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::NoFocus);
+        if (field.style) edit->setStyleSheet(QString::fromLatin1(field.style));
+        form->addRow(caption, edit);
+        fields.insert(QString::fromLatin1(field.column), edit);
+    }
+    layout->addLayout(form);
+}
+
+bool hasNotes(const data::RowSet& rows) {
+    return rows.isOpen() && rows.currentRow() >= 0 &&
+           !rows.value(QStringLiteral("NOTLAR")).toString().trimmed().isEmpty();
+}
 
 const MovementSide& accountMovementSide() {
     static const MovementSide side{kMovements, QStringLiteral("CARI_KART_ID"), kOriginAccount,

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <QHash>
+#include <QIcon>
 #include <QObject>
 #include <QVariant>
 #include <QWidget>
 #include <functional>
 
+#include "ui/command_bar.h"
 #include "ui/grid_column.h"
 
+class QBoxLayout;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -31,6 +35,12 @@ enum class MovementList {
     AllAccounts,  // every account's movements, with the account's title
 };
 ui::GridColumns accountMovementColumns(MovementList list);
+
+// The badge picture of a coded value, made from its text.
+QIcon valueBadge(const QString& text);
+// A column of coded values, each shown as its text with the text's badge.
+ui::GridColumn codedColumn(const QString& field, const QString& caption,
+                           std::initializer_list<std::pair<QString, QString>> values);
 
 // The account band: the title in large bold letters, the phones and the totals as read-only
 // fields, and " Notu Var !" while the account has notes. Shows whatever row the account row
@@ -57,6 +67,63 @@ class AccountBand : public QWidget {
     QHash<QString, QLineEdit*> m_fields;
     QPushButton* m_notes = nullptr;
 };
+
+// True when the row set stands on a row whose notes are not blank: a movement list shows its
+// movement notes button then.
+bool hasNotes(const data::RowSet& rows);
+
+// The button row of a statement window or a movements page: the commands on the movements,
+// the movement notes button (captioned after the side) and the column chooser.
+template <class Window>
+struct MovementButtons {
+    using Run = void (Window::*)();
+    const char* notesCaption;  // UTF-8
+    const char* notesName;
+    Run add, update, remove, copy, cancelSorting, cancelFilter, notes, chooseColumns;
+};
+// Adds the buttons to the layout; returns the movement notes button.
+template <class Window>
+QPushButton* addMovementButtons(QBoxLayout* layout, Window* window, QWidget* parent,
+                                const MovementButtons<Window>& b) {
+    using C = ui::Command<Window>;
+    ui::addCommandButtons<Window>(layout, window, parent,
+                                  {C{"İşlem Ekle", "islemEkle", b.add},
+                                   C{"İşlem Güncelle", "islemGuncelle", b.update},
+                                   C{"İşlem Sil", "islemSil", b.remove},
+                                   C{"Satır Kopyala", "satirKopyala", b.copy},
+                                   C{"Sıralama İptal", "siralamaIptal", b.cancelSorting},
+                                   C{"Filtreleme İptal", "filtrelemeIptal", b.cancelFilter}});
+    QPushButton* notes =
+        ui::addCommandButtons<Window>(layout, window, parent, {C{b.notesCaption, b.notesName, b.notes}});
+    ui::addCommandButtons<Window>(layout, window, parent,
+                                  {C{"Kolon Gizle/Göster", "kolonGizleGoster", b.chooseColumns}});
+    return notes;
+}
+
+// A read-only field of a band: its column, caption (UTF-8) and style sheet (none: nullptr).
+struct BandField {
+    const char* column;
+    const char* caption;
+    const char* style;
+};
+// Adds to the band's layout a form of read-only fields out of the keys' way, each named after
+// its column and kept in `fields` under it; the accessible name is the caption, its spaces
+// folded when foldSpaces.
+void addBandForm(QBoxLayout* layout, QWidget* band, QHash<QString, QLineEdit*>& fields,
+                 std::initializer_list<BandField> list, bool foldSpaces);
+
+// The context menu of a movements page: the commands on the movements, then the cancels.
+template <class Window>
+void addMovementPageActions(QMenu* menu, Window* window, const MovementButtons<Window>& b) {
+    using C = ui::Command<Window>;
+    ui::addCommandActions<Window>(menu, window,
+                                  {C{"İşlem Ekle", "menuIslemEkle", b.add},
+                                   C{"İşlem Güncelle", "menuIslemGuncelle", b.update},
+                                   C{"İşlem Sil", "menuIslemSil", b.remove},
+                                   C{"Satır Kopyala", "menuSatirKopyala", b.copy}, C{},
+                                   C{"Filtreleme İptal", "menuFiltrelemeIptal", b.cancelFilter},
+                                   C{"Sıralama İptal", "menuSiralamaIptal", b.cancelSorting}});
+}
 
 // What a movement list's commands need to know of its side (accounts or stock): the row set
 // of its movements, the card column and origin of the movements entered on this side, the

@@ -36,6 +36,13 @@ const QString kEntryOrder = QStringLiteral("cari_hareket.id");
 const QString kAccountOfMovementSql =
     QStringLiteral("SELECT * FROM CARI_KART WHERE ID=:cari_kart_id");
 
+// The page's commands, for its button row and its context menu.
+MovementButtons<Page_Cari_Hareketler> pageCommands() {
+    using W = Page_Cari_Hareketler;
+    return {"Cari Hareket Notu", "cariHareketNotu", &W::islemEkle, &W::islemGuncelle, &W::islemSil,
+            &W::satirKopyala, &W::siralamaIptal, &W::filtrelemeIptal, &W::cariHareketNotu, &W::kolonGizleGoster};
+}
+
 }  // namespace
 
 Page_Cari_Hareketler::Page_Cari_Hareketler(data::CompanyData& company, QWidget* parent)
@@ -72,22 +79,8 @@ void Page_Cari_Hareketler::buildLayout() {
     root->addWidget(m_band);
 
     auto* buttons = new QHBoxLayout;
-    using C = ui::Command<Page_Cari_Hareketler>;
-    ui::addCommandButtons<Page_Cari_Hareketler>(
-        buttons, this, this,
-        {C{"İşlem Ekle", "islemEkle", &Page_Cari_Hareketler::islemEkle},
-         C{"İşlem Güncelle", "islemGuncelle", &Page_Cari_Hareketler::islemGuncelle},
-         C{"İşlem Sil", "islemSil", &Page_Cari_Hareketler::islemSil},
-         C{"Satır Kopyala", "satirKopyala", &Page_Cari_Hareketler::satirKopyala},
-         C{"Sıralama İptal", "siralamaIptal", &Page_Cari_Hareketler::siralamaIptal},
-         C{"Filtreleme İptal", "filtrelemeIptal", &Page_Cari_Hareketler::filtrelemeIptal}});
-    m_movementNotes = ui::addCommandButtons<Page_Cari_Hareketler>(
-        buttons, this, this,
-        {C{"Cari Hareket Notu", "cariHareketNotu", &Page_Cari_Hareketler::cariHareketNotu}});
+    m_movementNotes = addMovementButtons<Page_Cari_Hareketler>(buttons, this, this, pageCommands());
     m_movementNotes->hide();
-    ui::addCommandButtons<Page_Cari_Hareketler>(
-        buttons, this, this,
-        {C{"Kolon Gizle/Göster", "kolonGizleGoster", &Page_Cari_Hareketler::kolonGizleGoster}});
     buttons->addStretch();
     root->addLayout(buttons);
 
@@ -113,15 +106,7 @@ void Page_Cari_Hareketler::buildLayout() {
 void Page_Cari_Hareketler::buildMenu() {
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("cariHareketMenu"));
-    using C = ui::Command<Page_Cari_Hareketler>;
-    ui::addCommandActions<Page_Cari_Hareketler>(
-        m_menu, this,
-        {C{"İşlem Ekle", "menuIslemEkle", &Page_Cari_Hareketler::islemEkle},
-         C{"İşlem Güncelle", "menuIslemGuncelle", &Page_Cari_Hareketler::islemGuncelle},
-         C{"İşlem Sil", "menuIslemSil", &Page_Cari_Hareketler::islemSil},
-         C{"Satır Kopyala", "menuSatirKopyala", &Page_Cari_Hareketler::satirKopyala}, C{},
-         C{"Filtreleme İptal", "menuFiltrelemeIptal", &Page_Cari_Hareketler::filtrelemeIptal},
-         C{"Sıralama İptal", "menuSiralamaIptal", &Page_Cari_Hareketler::siralamaIptal}});
+    addMovementPageActions<Page_Cari_Hareketler>(m_menu, this, pageCommands());
     m_grid->setContextMenu(m_menu);
 }
 
@@ -204,9 +189,7 @@ void Page_Cari_Hareketler::showLatest(int count) {
 void Page_Cari_Hareketler::updateAccountBand() {
     const data::RowSet& movements = m_company.rowSet(kHareket);
     m_band->showAccount(m_company.rowSet(kHareketCari));
-    const bool hasMovement = movements.isOpen() && movements.currentRow() >= 0;
-    m_movementNotes->setVisible(
-        hasMovement && !movements.value(QStringLiteral("NOTLAR")).toString().trimmed().isEmpty());
+    m_movementNotes->setVisible(hasNotes(movements));
 }
 
 void Page_Cari_Hareketler::islemEkle() {

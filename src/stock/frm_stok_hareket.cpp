@@ -64,15 +64,7 @@ Frm_Stok_Hareket::Frm_Stok_Hareket(data::CompanyData& company, QWidget* parent)
 
     m_commands = new accounts::AccountMovementCommands(company, *m_grid, Frm_Stok_Islem::ForOneItem,
                                                        this, stockMovementSide());
-    accounts::AccountMovementCommands::Hooks& hooks = m_commands->hooks();
-    hooks.movementWindow = [this](int mode) {
-        Frm_Stok_Islem::showMovement(m_company, mode, this);
-    };
-    hooks.originWindow = [this](const QString& origin, qint64 recordId) {
-        openStockMovementOwner(m_company, origin, recordId, this);
-    };
-    hooks.mayChange = [] { return checkAdministrator(); };
-    hooks.afterChange = [this] { rereadItem(); };
+    useStockMovementWindows(*m_commands, m_company, this, [this] { rereadItem(); });
     connect(&m_item, &data::RowSet::reset, this, &Frm_Stok_Hareket::showItem);
     connect(&m_item, &data::RowSet::rowChanged, this, &Frm_Stok_Hareket::showItem);
     connect(&m_movements, &data::RowSet::currentChanged, this,
@@ -130,21 +122,12 @@ QWidget* Frm_Stok_Hareket::buildButtonBand() {
     auto* band = new QWidget(this);
     band->setObjectName(QStringLiteral("dugmeBandi"));
     auto* layout = new QHBoxLayout(band);
-    using C = ui::Command<Frm_Stok_Hareket>;
-    ui::addCommandButtons<Frm_Stok_Hareket>(
+    using W = Frm_Stok_Hareket;
+    m_movementNotes = accounts::addMovementButtons<W>(
         layout, this, band,
-        {C{"İşlem Ekle", "islemEkle", &Frm_Stok_Hareket::addMovement},
-         C{"İşlem Güncelle", "islemGuncelle", &Frm_Stok_Hareket::updateMovement},
-         C{"İşlem Sil", "islemSil", &Frm_Stok_Hareket::deleteMovement},
-         C{"Satır Kopyala", "satirKopyala", &Frm_Stok_Hareket::copyRow},
-         C{"Sıralama İptal", "siralamaIptal", &Frm_Stok_Hareket::cancelSorting},
-         C{"Filtreleme İptal", "filtrelemeIptal", &Frm_Stok_Hareket::cancelFilter}});
-    m_movementNotes = ui::addCommandButtons<Frm_Stok_Hareket>(
-        layout, this, band,
-        {C{"Stok Hareket Notu", "stokHareketNotu", &Frm_Stok_Hareket::showMovementNotes}});
-    ui::addCommandButtons<Frm_Stok_Hareket>(
-        layout, this, band,
-        {C{"Kolon Gizle/Göster", "kolonGizleGoster", &Frm_Stok_Hareket::chooseColumns}});
+        {"Stok Hareket Notu", "stokHareketNotu", &W::addMovement, &W::updateMovement,
+         &W::deleteMovement, &W::copyRow, &W::cancelSorting, &W::cancelFilter,
+         &W::showMovementNotes, &W::chooseColumns});
     layout->addStretch(1);
     return band;
 }
@@ -179,10 +162,7 @@ QPushButton* Frm_Stok_Hareket::itemNotesButton() const {
 }
 
 void Frm_Stok_Hareket::showMovementNotesButton() {
-    const bool hasNotes =
-        m_movements.isOpen() && m_movements.currentRow() >= 0 &&
-        !m_movements.value(QStringLiteral("NOTLAR")).toString().trimmed().isEmpty();
-    m_movementNotes->setVisible(hasNotes);
+    m_movementNotes->setVisible(accounts::hasNotes(m_movements));
 }
 
 void Frm_Stok_Hareket::rereadItem() {

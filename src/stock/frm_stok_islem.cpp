@@ -292,20 +292,8 @@ void Frm_Stok_Islem::showNotes() {
 }
 
 void Frm_Stok_Islem::showItem() {
-    const bool shown = m_item.isOpen() && m_item.currentRow() >= 0;
-    for (auto it = m_itemLabels.begin(); it != m_itemLabels.end(); ++it) {
-        QString text;
-        if (shown) {
-            const QVariant v = m_item.value(it.key());
-            if (it.key() == QLatin1String("BAKIYE_DURUM"))
-                text = stockStateText(v.toString());
-            else if (it.key().endsWith(QLatin1String("_MIKTAR")))
-                text = quantityText(v);
-            else
-                text = v.toString();
-        }
-        it.value()->setText(text);
-    }
+    for (auto it = m_itemLabels.begin(); it != m_itemLabels.end(); ++it)
+        it.value()->setText(itemFieldText(m_item, it.key()));
 }
 
 QString Frm_Stok_Islem::itemText(const QString& column) const {

@@ -11,7 +11,6 @@
 #include "core/settingsfiles.h"
 #include "data/company_data.h"
 #include "fb/error.h"
-#include "stock/frm_stok_islem.h"
 #include "stock/stock_links.h"
 #include "stock/stock_movement_support.h"
 #include "ui/command_bar.h"
@@ -37,6 +36,14 @@ const QString kEntryOrder = QStringLiteral("stok_hareket.id");
 const QString kItemOfMovementSql =
     QStringLiteral("SELECT * FROM Stok_KART \n WHERE \nID=:stok_kart_id ");
 
+// The page's commands, for its button row and its context menu.
+accounts::MovementButtons<Page_Stok_Hareketler> pageCommands() {
+    using W = Page_Stok_Hareketler;
+    return {"Stok Hareket Notu", "stokHareketNotu", &W::islemEkle, &W::islemGuncelle, &W::islemSil,
+            &W::satirKopyala, &W::siralamaIptal, &W::filtrelemeIptal, &W::stokHareketNotu,
+            &W::kolonGizleGoster};
+}
+
 }  // namespace
 
 Page_Stok_Hareketler::Page_Stok_Hareketler(data::CompanyData& company, QWidget* parent)
@@ -48,15 +55,7 @@ Page_Stok_Hareketler::Page_Stok_Hareketler(data::CompanyData& company, QWidget* 
     buildMenu();
     m_commands = new accounts::AccountMovementCommands(company, *m_grid, kMovementMode, this,
                                                        stockMovementSide());
-    accounts::AccountMovementCommands::Hooks& hooks = m_commands->hooks();
-    hooks.movementWindow = [this](int mode) {
-        Frm_Stok_Islem::showMovement(m_company, mode, this);
-    };
-    hooks.originWindow = [this](const QString& origin, qint64 recordId) {
-        openStockMovementOwner(m_company, origin, recordId, this);
-    };
-    hooks.mayChange = [] { return checkAdministrator(); };
-    hooks.afterChange = [this] { updateItemBand(); };
+    useStockMovementWindows(*m_commands, m_company, this, [this] { updateItemBand(); });
 }
 
 Page_Stok_Hareketler::~Page_Stok_Hareketler() = default;
@@ -77,22 +76,9 @@ void Page_Stok_Hareketler::buildLayout() {
     root->addWidget(m_band);
 
     auto* buttons = new QHBoxLayout;
-    using C = ui::Command<Page_Stok_Hareketler>;
-    ui::addCommandButtons<Page_Stok_Hareketler>(
-        buttons, this, this,
-        {C{"İşlem Ekle", "islemEkle", &Page_Stok_Hareketler::islemEkle},
-         C{"İşlem Güncelle", "islemGuncelle", &Page_Stok_Hareketler::islemGuncelle},
-         C{"İşlem Sil", "islemSil", &Page_Stok_Hareketler::islemSil},
-         C{"Satır Kopyala", "satirKopyala", &Page_Stok_Hareketler::satirKopyala},
-         C{"Sıralama İptal", "siralamaIptal", &Page_Stok_Hareketler::siralamaIptal},
-         C{"Filtreleme İptal", "filtrelemeIptal", &Page_Stok_Hareketler::filtrelemeIptal}});
-    m_movementNotes = ui::addCommandButtons<Page_Stok_Hareketler>(
-        buttons, this, this,
-        {C{"Stok Hareket Notu", "stokHareketNotu", &Page_Stok_Hareketler::stokHareketNotu}});
+    m_movementNotes =
+        accounts::addMovementButtons<Page_Stok_Hareketler>(buttons, this, this, pageCommands());
     m_movementNotes->hide();
-    ui::addCommandButtons<Page_Stok_Hareketler>(
-        buttons, this, this,
-        {C{"Kolon Gizle/Göster", "kolonGizleGoster", &Page_Stok_Hareketler::kolonGizleGoster}});
     buttons->addStretch();
     root->addLayout(buttons);
 
@@ -119,15 +105,7 @@ void Page_Stok_Hareketler::buildLayout() {
 void Page_Stok_Hareketler::buildMenu() {
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("stokHareketMenu"));
-    using C = ui::Command<Page_Stok_Hareketler>;
-    ui::addCommandActions<Page_Stok_Hareketler>(
-        m_menu, this,
-        {C{"İşlem Ekle", "menuIslemEkle", &Page_Stok_Hareketler::islemEkle},
-         C{"İşlem Güncelle", "menuIslemGuncelle", &Page_Stok_Hareketler::islemGuncelle},
-         C{"İşlem Sil", "menuIslemSil", &Page_Stok_Hareketler::islemSil},
-         C{"Satır Kopyala", "menuSatirKopyala", &Page_Stok_Hareketler::satirKopyala}, C{},
-         C{"Filtreleme İptal", "menuFiltrelemeIptal", &Page_Stok_Hareketler::filtrelemeIptal},
-         C{"Sıralama İptal", "menuSiralamaIptal", &Page_Stok_Hareketler::siralamaIptal}});
+    accounts::addMovementPageActions<Page_Stok_Hareketler>(m_menu, this, pageCommands());
     m_grid->setContextMenu(m_menu);
 }
 
@@ -217,9 +195,7 @@ void Page_Stok_Hareketler::showLatest(int count) {
 void Page_Stok_Hareketler::updateItemBand() {
     const data::RowSet& movements = m_company.rowSet(kMovements);
     m_band->showItem(m_company.rowSet(kMovementItem));
-    const bool hasMovement = movements.isOpen() && movements.currentRow() >= 0;
-    m_movementNotes->setVisible(
-        hasMovement && !movements.value(QStringLiteral("NOTLAR")).toString().trimmed().isEmpty());
+    m_movementNotes->setVisible(accounts::hasNotes(movements));
 }
 
 void Page_Stok_Hareketler::islemEkle() {

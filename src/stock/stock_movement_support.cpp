@@ -15,6 +15,7 @@
 #include "data/company_data.h"
 #include "data/registry_data.h"
 #include "data/row_set.h"
+#include "stock/frm_stok_islem.h"
 #include "ui/code_combo.h"
 #include "ui/command_bar.h"
 
@@ -22,23 +23,15 @@ namespace stock {
 
 namespace {
 
+using accounts::addBandForm;
+using accounts::codedColumn;
+using accounts::valueBadge;
 using ui::GridBand;
 using ui::GridColumn;
 
 std::function<bool()>& administratorCheck() {
     static std::function<bool()> check;
     return check;
-}
-
-QIcon badge(const QString& text) {
-    return ui::codeItems({text}).value(0).icon;
-}
-
-GridColumn coded(const QString& field, const QString& caption,
-                 std::initializer_list<std::pair<QString, QString>> values) {
-    GridColumn c = GridColumn::forField(field, caption);
-    for (const auto& [value, text] : values) c.withValueText(value, text, badge(text));
-    return c;
 }
 
 }  // namespace
@@ -76,6 +69,14 @@ QString quantityText(const QVariant& value) {
     return core::quantityFormat().display(accounts::decimalOf(value));
 }
 
+QString itemFieldText(const data::RowSet& item, const QString& column) {
+    if (!item.isOpen() || item.currentRow() < 0) return {};
+    const QVariant v = item.value(column);
+    if (column == QLatin1String("BAKIYE_DURUM")) return stockStateText(v.toString());
+    if (column.endsWith(QLatin1String("_MIKTAR"))) return quantityText(v);
+    return v.toString();
+}
+
 const accounts::MovementSide& stockMovementSide() {
     static const accounts::MovementSide side{kMovements, QStringLiteral("STOK_KART_ID"),
                                              accounts::kOriginStock,
@@ -101,10 +102,24 @@ void openStockMovementOwner(data::CompanyData& company, const QString& origin, q
     accounts::openByOrigin(company, origin, recordId, parent);
 }
 
+void useStockMovementWindows(accounts::AccountMovementCommands& commands,
+                             data::CompanyData& company, QWidget* window,
+                             std::function<void()> afterChange) {
+    accounts::AccountMovementCommands::Hooks& hooks = commands.hooks();
+    hooks.movementWindow = [&company, window](int mode) {
+        Frm_Stok_Islem::showMovement(company, mode, window);
+    };
+    hooks.originWindow = [&company, window](const QString& origin, qint64 recordId) {
+        openStockMovementOwner(company, origin, recordId, window);
+    };
+    hooks.mayChange = [] { return checkAdministrator(); };
+    hooks.afterChange = std::move(afterChange);
+}
+
 ui::GridColumns stockMovementColumns(StockMovementList list) {
     GridColumn type =
         GridColumn::forField(QStringLiteral("HAREKET_TIPI"), QStringLiteral("İşlem Şekli"));
-    for (const QString& t : stockMovementTypes()) type.withValueText(t, t, badge(t));
+    for (const QString& t : stockMovementTypes()) type.withValueText(t, t, valueBadge(t));
 
     const bool statement = list == StockMovementList::Statement;
     ui::GridColumns columns{
@@ -117,7 +132,7 @@ ui::GridColumns stockMovementColumns(StockMovementList list) {
             .hidden()
             .describedAs(QStringLiteral("Kayıt No"))
             .sortedAtFirst(ui::GridSort::Ascending),
-        coded(QStringLiteral("ISLEM_YERI"), QStringLiteral(" "),
+        codedColumn(QStringLiteral("ISLEM_YERI"), QStringLiteral(" "),
               {{accounts::kOriginSale, QStringLiteral("Satış")},
                {accounts::kOriginPurchase, QStringLiteral("Alış")},
                {accounts::kOriginAccount, QStringLiteral("Cari Hareket")},
@@ -172,7 +187,7 @@ ui::GridColumns stockMovementColumns(StockMovementList list) {
                           .inBand(GridBand::Right)
                           .asMoney()
                           .notFilterable());
-    columns.push_back(coded(QStringLiteral("GIRIS_CIKIS"), QStringLiteral(" "),
+    columns.push_back(codedColumn(QStringLiteral("GIRIS_CIKIS"), QStringLiteral(" "),
                             {{QStringLiteral("G"), QStringLiteral("G")},
                              {QStringLiteral("C"), QStringLiteral("C")},
                              {QStringLiteral("-"), QStringLiteral("-")}})
@@ -236,35 +251,12 @@ StockBand::StockBand(QWidget* parent) : QWidget(parent) {
     names->addStretch(1);
     layout->addLayout(names);
 
-    struct Field {
-        const char* column;
-        const char* caption;
-        const char* style;
-    };
-    const Field item[] = {{"URETICI_ADI", "Üretici        :", nullptr},
-                          {"OZELKOD1", "Özel Kod 1 :", nullptr},
-                          {"OZELKOD2", "Özel Kod 2 :", nullptr},
-                          {"OZELKOD3", "Özel Kod 3 :", nullptr}};
-    const Field totals[] = {{"GIREN_MIKTAR", "Stok Giriş :", "color: blue; font-weight: bold;"},
-                            {"CIKAN_MIKTAR", "Stok Çıkış :", "color: red; font-weight: bold;"},
-                            {"KALAN_MIKTAR", "Kalan :", "color: green; font-weight: bold;"},
-                            {"BAKIYE_DURUM", "Kalan Durum :", nullptr}};
-    auto addForm = [&](const Field* fields) {
-        auto* form = new QFormLayout;
-        for (const Field* field = fields; field != fields + 4; ++field) {
-            const QString caption = QString::fromUtf8(field->caption);
-            auto* edit = new QLineEdit(this);
-            edit->setObjectName(QString::fromLatin1(field->column));
-            edit->setAccessibleName(caption.simplified());
-            edit->setReadOnly(true);
-            edit->setFocusPolicy(Qt::NoFocus);
-            if (field->style) edit->setStyleSheet(QString::fromLatin1(field->style));
-            form->addRow(caption, edit);
-            m_fields.insert(QString::fromLatin1(field->column), edit);
-        }
-        layout->addLayout(form);
-    };
-    addForm(item);
+    addBandForm(layout, this, m_fields,
+                {{"URETICI_ADI", "Üretici        :", nullptr},
+                 {"OZELKOD1", "Özel Kod 1 :", nullptr},
+                 {"OZELKOD2", "Özel Kod 2 :", nullptr},
+                 {"OZELKOD3", "Özel Kod 3 :", nullptr}},
+                true);
     m_notes = ui::commandButton(QStringLiteral(" Notu Var !"), QStringLiteral("notuVar"), this);
     QFont bold = m_notes->font();
     bold.setBold(true);
@@ -273,7 +265,12 @@ StockBand::StockBand(QWidget* parent) : QWidget(parent) {
     connect(m_notes, &QPushButton::clicked, this, &StockBand::notesRequested);
     layout->addWidget(m_notes, 0, Qt::AlignTop);
     layout->addStretch(1);
-    addForm(totals);
+    addBandForm(layout, this, m_fields,
+                {{"GIREN_MIKTAR", "Stok Giriş :", "color: blue; font-weight: bold;"},
+                 {"CIKAN_MIKTAR", "Stok Çıkış :", "color: red; font-weight: bold;"},
+                 {"KALAN_MIKTAR", "Kalan :", "color: green; font-weight: bold;"},
+                 {"BAKIYE_DURUM", "Kalan Durum :", nullptr}},
+                true);
     for (const char* column : {"GIREN_MIKTAR", "CIKAN_MIKTAR", "KALAN_MIKTAR", "BAKIYE_DURUM"})
         m_fields.value(QString::fromLatin1(column))->setAlignment(Qt::AlignRight);
     m_status = new QLabel(this);
@@ -288,19 +285,8 @@ void StockBand::showItem(const data::RowSet& item) {
     };
     m_code->setText(value("KODU").toString());
     m_name->setText(value("ADI").toString());
-    for (auto it = m_fields.begin(); it != m_fields.end(); ++it) {
-        QString text;
-        if (shown) {
-            const QVariant v = item.value(it.key());
-            if (it.key() == QLatin1String("BAKIYE_DURUM"))
-                text = stockStateText(v.toString());
-            else if (it.key().endsWith(QLatin1String("_MIKTAR")))
-                text = quantityText(v);
-            else
-                text = v.toString();
-        }
-        it.value()->setText(text);
-    }
+    for (auto it = m_fields.begin(); it != m_fields.end(); ++it)
+        it.value()->setText(itemFieldText(item, it.key()));
     m_notes->setVisible(shown && !value("NOTLAR").toString().trimmed().isEmpty());
 }
 

@@ -42,6 +42,9 @@ const QStringList& stockMovementTypes();
 QString stockStateText(const QString& code);
 // A quantity in the company quantity format; an empty value shows as 0.
 QString quantityText(const QVariant& value);
+// An item column's value as the item bands show it: the state as text, the *_MIKTAR totals in
+// the quantity format, anything else as stored; blank when no item is shown.
+QString itemFieldText(const data::RowSet& item, const QString& column);
 
 // Tbl_Stok_Hareket as a movement list's side: "SH" movements of STOK_KART_ID; a movement made
 // from an account movement, purchase or sale is owned by CARI_HAREKET_ID, ALIS_ID or SATIS_ID;
@@ -52,6 +55,11 @@ const accounts::MovementSide& stockMovementSide();
 // "SATIS"; nothing for any other origin or without an opener.
 void openStockMovementOwner(data::CompanyData& company, const QString& origin, qint64 recordId,
                             QWidget* parent);
+// Makes a stock movement list's commands stock ones: the movement window Frm_Stok_Islem, the
+// owners' windows by openStockMovementOwner and the administrator check; afterChange as given.
+void useStockMovementWindows(accounts::AccountMovementCommands& commands,
+                             data::CompanyData& company, QWidget* window,
+                             std::function<void()> afterChange);
 
 enum class StockMovementList {
     Statement,  // one item's movements, with the running remaining quantity
