@@ -209,10 +209,7 @@ void BM_StockBareQuantityChange(benchmark::State& state) {
                        {{QStringLiteral("ID"), id}, {QStringLiteral("K"), kItem}});
     timeBareRoundTrip(
         state, tr, QStringLiteral("update stok_hareket set miktar = :V where id = :ID"),
-        QStringLiteral("select stok_hareket.*,stok_kart.adi,stok_kart.kodu,cari_kart.unvani from "
-                       "stok_hareket left outer join stok_kart on (stok_hareket.stok_kart_id = "
-                       "stok_kart.id) left outer join cari_kart on (stok_hareket.cari_kart_id = "
-                       "cari_kart.id) where stok_hareket.id = :ID"),
+        QStringLiteral("select ") + stock::kMovementsFrom + QStringLiteral(" where stok_hareket.id = :ID"),
         QStringLiteral("select * from stok_kart where id = :ID"), id, kItem);
     tr.rollback();
 }

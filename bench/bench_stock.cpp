@@ -53,11 +53,9 @@ qint64 onlyItem(fb::Transaction& tr) {
     return fb::Statement::scalar(tr, QStringLiteral("select min(id) from stok_kart"), {}).toLongLong();
 }
 
-const QString kStatementSql = QStringLiteral(
-    "select stok_hareket.*,stok_kart.adi,stok_kart.kodu,cari_kart.unvani from stok_hareket "
-    "left outer join stok_kart on (stok_hareket.stok_kart_id = stok_kart.id) left outer join "
-    "cari_kart on (stok_hareket.cari_kart_id = cari_kart.id) "
-    "where stok_hareket.stok_kart_id = :ID order by stok_hareket.id");
+const QString kStatementSql =
+    QStringLiteral("select ") + stock::kMovementsFrom +
+    QStringLiteral(" where stok_hareket.stok_kart_id = :ID order by stok_hareket.id");
 
 // The statement's query alone: the item's row, then its movements up to `rows` (0: all), every
 // column read.
@@ -140,11 +138,8 @@ void bareAllMovements(benchmark::State& state, int rows) {
     fb::Database db = fb::Database::attach(params(largeCompany()));
     fb::Transaction tr(db);
     fb::Statement movements(
-        tr, QStringLiteral("select stok_hareket.*,stok_kart.adi,stok_kart.kodu,cari_kart.unvani "
-                           "from stok_hareket left outer join stok_kart on "
-                           "(stok_hareket.stok_kart_id = stok_kart.id) left outer join cari_kart "
-                           "on (stok_hareket.cari_kart_id = cari_kart.id) order by "
-                           "stok_hareket.id desc"));
+        tr, QStringLiteral("select ") + stock::kMovementsFrom +
+                QStringLiteral(" order by stok_hareket.id desc"));
     qint64 read = 0;
     for (auto _ : state) {
         movements.execute();

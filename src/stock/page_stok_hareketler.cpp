@@ -24,11 +24,6 @@ namespace stock {
 
 namespace {
 
-const QString kSelectFrom = QStringLiteral(
-    "stok_hareket.*,stok_kart.adi,stok_kart.kodu,cari_kart.unvani from stok_hareket left outer "
-    "join "
-    "stok_kart on (stok_hareket.stok_kart_id = stok_kart.id) left outer join cari_kart on "
-    "(stok_hareket.cari_kart_id = cari_kart.id)");
 const QString kNewestFirst = QStringLiteral("stok_hareket.id desc");
 // Every movement is read in entry order, the order the list shows at first, so that the first
 // rows read are the first rows shown and the list can show them while the rest arrive.
@@ -170,7 +165,7 @@ void Page_Stok_Hareketler::showLatest(int count) {
         movements.close();
         movements.setIncremental(all ? kFirstRowsOfAll : 0);
         movements.setSql(
-            accounts::latestNSql(kSelectFrom, all ? kEntryOrder : kNewestFirst, choice.count));
+            accounts::latestNSql(kMovementsFrom, all ? kEntryOrder : kNewestFirst, choice.count));
         movements.open();
         m_grid->setRowSet(&movements);
         m_count = choice.count;

@@ -216,11 +216,8 @@ void prepareItemStatement(data::CompanyData& company, const QVariant& itemId) {
     item.setParam(QStringLiteral("ID"), itemId);
     item.open();
     movements.setIncremental(kStatementFirstRows);
-    movements.setSql(QStringLiteral(
-        "select stok_hareket.*,stok_kart.adi,stok_kart.kodu,cari_kart.unvani from stok_hareket "
-        "left outer join stok_kart on (stok_hareket.stok_kart_id = stok_kart.id) left outer join "
-        "cari_kart on (stok_hareket.cari_kart_id = cari_kart.id) "
-        "where stok_hareket.stok_kart_id = :ID order by stok_hareket.id"));
+    movements.setSql(QStringLiteral("select ") + kMovementsFrom +
+                     QStringLiteral(" where stok_hareket.stok_kart_id = :ID order by stok_hareket.id"));
     movements.setMaster(&item, QStringLiteral("ID"));
     movements.open();
 }

@@ -26,6 +26,12 @@ namespace stock {
 
 inline const QString kMovements = QStringLiteral("Tbl_Stok_Hareket");
 inline const QString kMovementItem = QStringLiteral("Tbl_Stok_Hareket_Stok");
+// The columns and joins of every list of stock movements (after "select "): the movement with
+// its item's name and code and its account's title.
+inline const QString kMovementsFrom = QStringLiteral(
+    "stok_hareket.*,stok_kart.adi,stok_kart.kodu,cari_kart.unvani from stok_hareket left outer "
+    "join stok_kart on (stok_hareket.stok_kart_id = stok_kart.id) left outer join cari_kart on "
+    "(stok_hareket.cari_kart_id = cari_kart.id)");
 
 // The administrator check of the commands that change stock data: true when the logged-in
 // user may, otherwise "Giriş Yetkiniz Yok !" (caption "Uyarı", warning icon) has been shown.

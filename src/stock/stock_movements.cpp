@@ -25,11 +25,8 @@ void openStockMovement(data::CompanyData& company, qint64 movementId, QWidget* p
         item.setMaster(nullptr, {});
         movements.setMaster(nullptr, {});
         movements.setIncremental(0);
-        movements.setSql(QStringLiteral(
-            "select stok_hareket.*,stok_kart.adi,stok_kart.kodu,cari_kart.unvani from stok_hareket "
-            "left outer join stok_kart on (stok_hareket.stok_kart_id = stok_kart.id) left outer "
-            "join "
-            "cari_kart on (stok_hareket.cari_kart_id = cari_kart.id) where stok_hareket.id = :ID"));
+        movements.setSql(QStringLiteral("select ") + kMovementsFrom +
+                         QStringLiteral(" where stok_hareket.id = :ID"));
         movements.setParam(QStringLiteral("ID"), movementId);
         movements.open();
         item.setSql(QStringLiteral("SELECT * FROM Stok_KART \n WHERE \nID=:stok_kart_id "));
