@@ -43,7 +43,8 @@ void RegistryData::connectTo(const fb::ConnectParams& params) {
     disconnect();
     auto db = std::make_unique<fb::Database>(fb::Database::attach(params));
     // No user is known before the registry is read, so its steps are run by the first program
-    // that opens it alone: they only add (a table, a column, an index), never change data.
+    // that opens it alone: they add (a table, a column, an index) or move a column to another
+    // collation, and change no value.
     const SchemaCheck check = checkSchema(*db, Schema::Registry);
     if (check.isNewer())
         throw fb::DbError(newerSchemaText(QStringLiteral("Firma kayıtlarının veri tabanı (FIRMA.FDB)"), check));
@@ -57,6 +58,7 @@ void RegistryData::connectTo(const fb::ConnectParams& params) {
                               e.codes(), e.detail());
         }
     }
+    if (check.isCurrent()) dropRetiredCollations(*db);
     m_db = std::move(db);
     m_params = params;
     keepOpenOnServer(*m_db);

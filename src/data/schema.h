@@ -25,11 +25,13 @@ void createDatabase(const fb::ConnectParams& params, Schema schema);
 // Never throws: what cannot be removed stays, empty and unused.
 void removeDatabase(const fb::ConnectParams& params) noexcept;
 
-// A Firebird 3 server (3.0.11 with ICU 72, as packaged) that closes a database using the
-// tailored Turkish collation and opens it again minutes later dies in the collation library,
-// taking every user with it. A database that stays open on the server after its last user
-// leaves (its linger time) is not opened that way again while it lingers; so every database of
-// ours on a server is given a linger time, renewed whenever it is opened. A database file
+// A Firebird 3 server (3.0.11 with ICU 72, as packaged) that closes a database using a
+// collation tailored for Turkish and opens it again minutes later dies in the collation
+// library, taking every user with it. The schema no longer uses such a collation, but a
+// database made by an earlier version does until its upgrade, which opens it first. A database
+// that stays open on the server after its last user leaves (its linger time) is not opened
+// that way again while it lingers; so every database of ours on a server is given a linger
+// time, renewed whenever it is opened. A database file
 // opened here by the embedded engine has it taken away again, since that engine would keep the
 // file from other programs for as long. A user without the right to change it (not the owner)
 // leaves it as it is.

@@ -123,6 +123,23 @@ void refuseWhileShared(fb::Database& db) {
 
 }  // namespace
 
+void dropRetiredCollations(fb::Database& db) noexcept {
+    try {
+        {
+            fb::Transaction tr(db, fb::TransactionOptions{.readOnly = true});
+            if (fb::Statement::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM RDB$COLLATIONS "
+                                                         "WHERE RDB$COLLATION_NAME = 'TR_CI'"))
+                    .toLongLong() == 0)
+                return;
+        }
+        fb::Transaction tr(db);
+        fb::Statement::run(tr, QStringLiteral("DROP COLLATION TR_CI"));
+        tr.commit();
+    } catch (const fb::DbError&) {
+        // Still in use, or still named by a column of a database not yet upgraded.
+    }
+}
+
 SchemaCheck bringUpToDate(const fb::ConnectParams& params, Schema schema,
                           const std::function<void()>& backup, const UpgradeProgress& progress) {
     SchemaCheck check;
@@ -131,7 +148,10 @@ SchemaCheck bringUpToDate(const fb::ConnectParams& params, Schema schema,
         check = checkSchema(db, schema);
         if (check.isNewer())
             throw fb::DbError(newerSchemaText(QStringLiteral("Veri tabanı"), check));
-        if (check.isCurrent()) return check;
+        if (check.isCurrent()) {
+            dropRetiredCollations(db);
+            return check;
+        }
         // Told before a backup that may take minutes, and again after it.
         refuseWhileShared(db);
     }
@@ -202,6 +222,7 @@ void upgradeSchema(fb::Database& db, Schema schema, const UpgradeProgress& progr
         insertVersion(tr, version);
         commit();
     }
+    dropRetiredCollations(db);
     if (progress) progress(QStringLiteral("Şema yükseltildi: sürüm %1.").arg(check.current));
 }
 

@@ -59,6 +59,13 @@ SchemaCheck bringUpToDate(const fb::ConnectParams& params, Schema schema,
                           const std::function<void()>& backup,
                           const UpgradeProgress& progress = {});
 
+// Drops the collations that earlier versions declared and that no column uses any more (the
+// Turkish-tailored TR_CI). The engine refuses while a statement compiled with one is still
+// loaded anywhere on the server, so a step cannot drop it safely: this is tried after every
+// upgrade and whenever a database is found current, and a refusal leaves it for the next time
+// (an unused collation is never loaded). Never throws.
+void dropRetiredCollations(fb::Database& db) noexcept;
+
 // The metadata of the database as sorted lines (tables, columns with types, indexes,
 // constraints, triggers, procedures, generators, exceptions, collations, and the text of
 // every trigger and procedure), without the names the engine makes up: two databases with the

@@ -36,13 +36,16 @@ namespace {
 // One more row than is listed tells that there are more candidates than names.
 const QString kCandidateRows = QString::number(BarcodeScanner::kListedNames + 1);
 
-const QString kEqualSql = QStringLiteral(
-                              "select first %1 ID, ADI, KODU, STOK_GRUP_ID, BARKOD from STOK_KART "
-                              "where BARKOD = :BARKOD order by ID")
-                              .arg(kCandidateRows);
-// The Turkish folding of the schema's search expression, so that "ı" and "i" stay apart; the
-// scanned text is matched literally (its wildcards escaped). No index serves it, and it runs
-// only when no barcode equals the scanned text.
+// Equal by Turkish rules ("ı" and "i" apart, each equal to its own capital): the schema's
+// folded search expression, found through its index.
+const QString kEqualSql =
+    QStringLiteral(
+        "select first %1 ID, ADI, KODU, STOK_GRUP_ID, BARKOD from STOK_KART "
+        "where LOWER(REPLACE(REPLACE(BARKOD COLLATE UTF8, 'İ', 'i'), 'I', 'ı')) = :TEXT "
+        "order by ID")
+        .arg(kCandidateRows);
+// The same folding; the scanned text is matched literally (its wildcards escaped). No index
+// serves it, and it runs only when no barcode equals the scanned text.
 const QString kContainingSql =
     QStringLiteral(
         "select first %1 ID, ADI, KODU, STOK_GRUP_ID from STOK_KART "
@@ -165,12 +168,13 @@ BarcodeScanner::Match BarcodeScanner::find(const QString& scanned) {
     if (scanned.isEmpty()) return match;
     // A text longer than any barcode can be is neither equal to one nor contained in one.
     if (m_barcodeLength > 0 && scanned.toUcs4().size() > m_barcodeLength) return match;
-    m_equal->set(QStringLiteral("BARKOD"), scanned);
+    const QString folded = accounts::foldForTitleSearch(scanned);
+    m_equal->set(QStringLiteral("TEXT"), folded);
     if (readCandidates(*m_equal, match)) {
         match.exact = true;
         return match;
     }
-    m_containing->set(QStringLiteral("TEXT"), escapeLike(accounts::foldForTitleSearch(scanned)));
+    m_containing->set(QStringLiteral("TEXT"), escapeLike(folded));
     readCandidates(*m_containing, match);
     return match;
 }

@@ -313,8 +313,9 @@ TEST_F(ServerTest, AReconnectionPutsAnEditedCardBackOverWhatWasStored) {
 
 // A server left idle past five minutes, first with nobody attached and then under a logged-in
 // program left open on a list: each time the next access works and the server stays up. The
-// company is made through the server, as a real one is: a server that closed it after making
-// it, and opened it again after such a wait, used to die there.
+// company is made through the server, as a real one is, and both databases are closed by the
+// server meanwhile (no linger time): a server that opened again after such a wait a database
+// with the collation tailored for Turkish used to die there.
 // ZARVO_IDLE_TEST_MS sets another idle time, for a longer run by hand.
 TEST_F(ServerTest, AServerLeftIdleStaysUp) {
     const int kIdleMs = qEnvironmentVariableIsSet("ZARVO_IDLE_TEST_MS")
@@ -324,11 +325,12 @@ TEST_F(ServerTest, AServerLeftIdleStaysUp) {
                                 m_inst.params(QString()));
     m_inst.registrySql(QStringLiteral("INSERT INTO FIRMA_TANIM (ID, FIRMA_KODU, UNVANI, DATA_YOL) "
                                       "VALUES (GEN_ID(GEN_FIRMA_TANIM_ID, 1), 'MERKEZ', 'Merkez', '2024_10_00_00')"));
-    {
-        // The registry as the program and zarvo-admin leave it on a server (the company above
-        // already is): without this, the wait below ends the server.
-        fb::Database registry = fb::Database::attach(m_inst.params(m_inst.registryPath()));
-        data::keepOpenOnServer(registry);
+    for (const QString& path : {m_inst.registryPath(),
+                                m_inst.databaseFolder() + QStringLiteral("/2024_10_00_00.FDB")}) {
+        fb::Database db = fb::Database::attach(m_inst.params(path));
+        fb::Transaction tr(db);
+        fb::Statement::run(tr, QStringLiteral("ALTER DATABASE DROP LINGER"));
+        tr.commit();
     }
     QTest::qWait(kIdleMs);
     ASSERT_TRUE(m_server.isRunning());

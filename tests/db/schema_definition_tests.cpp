@@ -1,4 +1,4 @@
-// What every column of a new company is declared as: Turkish comparison of texts, the fixed
+// What every column of a new company is declared as: texts compared without case, the fixed
 // scales of money and quantities, and the settings row a new company starts with.
 
 #include "db/schema_fixture.h"
@@ -30,12 +30,16 @@ QStringList columnsWhere(Transaction& tr, const QString& condition) {
     return found;
 }
 
-TEST_F(SchemaDefinitionTest, EveryStoredTextColumnComparesTheTurkishWay) {
+// Case-insensitive, and on no collation tailored by a locale: a server dies reopening those.
+TEST_F(SchemaDefinitionTest, EveryStoredTextColumnComparesWithoutCaseOnAnUntailoredCollation) {
     EXPECT_EQ(columnsWhere(tr(),
                            "F.RDB$COMPUTED_BLR IS NULL AND (F.RDB$FIELD_TYPE IN (14, 37) "
                            "OR (F.RDB$FIELD_TYPE = 261 AND F.RDB$FIELD_SUB_TYPE = 1)) "
-                           "AND C.RDB$COLLATION_NAME IS DISTINCT FROM 'TR_CI'"),
+                           "AND C.RDB$COLLATION_NAME IS DISTINCT FROM 'UNICODE_CI'"),
               QStringList());
+    EXPECT_EQ(scalarInt(tr(), QStringLiteral("SELECT COUNT(*) FROM RDB$COLLATIONS "
+                                             "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")),
+              0);
 }
 
 TEST_F(SchemaDefinitionTest, MoneyHasSixDecimalsAndQuantitiesFour) {

@@ -70,6 +70,11 @@ Books writeBooks(fb::Database& db) {
     b.item = addItem(tr, QStringLiteral("ŞEKER"));
     b.movement = addAccountMovement(tr, b.account, "B", "1250.75");
     addStockMovement(tr, b.item, "G", "12.5", "3");
+    for (const auto& [table, id] : {std::pair{"CARI_KART", b.account}, std::pair{"STOK_KART", b.item},
+                                    std::pair{"CARI_HAREKET", b.movement}})
+        fb::Statement::run(tr, QStringLiteral("UPDATE %1 SET NOTLAR = 'Işıl notu' WHERE ID = :ID")
+                                   .arg(QLatin1String(table)),
+                           {{QStringLiteral("ID"), id}});
     tr.commit();
     return b;
 }
@@ -80,6 +85,12 @@ void expectBooks(fb::Database& db, const Books& b) {
     EXPECT_EQ(stockTotals(tr, b.item), totals("12.5", "0", "G"));
     EXPECT_EQ(rowText(tr, QStringLiteral("CARI_KART"), b.account, QStringLiteral("UNVANI")),
               QStringLiteral("ÇİĞDEM IŞIK"));
+    EXPECT_EQ(rowText(tr, QStringLiteral("CARI_KART"), b.account, QStringLiteral("NOTLAR, NOT_GOSTER")),
+              QStringLiteral("Işıl notu/1"));
+    EXPECT_EQ(rowText(tr, QStringLiteral("STOK_KART"), b.item, QStringLiteral("NOTLAR, NOT_GOSTER")),
+              QStringLiteral("Işıl notu/1"));
+    EXPECT_EQ(rowText(tr, QStringLiteral("CARI_HAREKET"), b.movement, QStringLiteral("NOTLAR")),
+              QStringLiteral("Işıl notu"));
 }
 
 TEST(SchemaVersionTest, WhatTheProgramBuildsRecordsItsVersion) {
@@ -97,15 +108,22 @@ TEST(SchemaVersionTest, WhatTheProgramBuildsRecordsItsVersion) {
 TEST(SchemaVersionTest, TheFirstRecordedVersionUpgradesToAFreshBuildWithItsData) {
     TempDir dir;
     const QStringList fresh = freshDescription(dir.file(QStringLiteral("fresh.fdb")));
-    fb::Database db = buildVersionOne(dir.file(QStringLiteral("old.fdb")));
-    const Books books = writeBooks(db);
-    ASSERT_TRUE(data::checkSchema(db, data::Schema::Company).isOlder());
+    const QString path = dir.file(QStringLiteral("old.fdb"));
+    Books books;
+    {
+        fb::Database db = buildVersionOne(path);
+        books = writeBooks(db);
+    }
 
+    // As the program opens it: on an attachment of its own.
     QStringList steps;
-    data::upgradeSchema(db, data::Schema::Company, [&](const QString& s) { steps << s; });
+    const data::SchemaCheck found = data::bringUpToDate(embedded(path), data::Schema::Company, {},
+                                                        [&](const QString& s) { steps << s; });
 
-    EXPECT_EQ(data::schemaVersion(db), data::currentSchemaVersion(data::Schema::Company));
+    EXPECT_TRUE(found.isOlder());
     EXPECT_FALSE(steps.isEmpty());
+    fb::Database db = fb::Database::attach(embedded(path));
+    EXPECT_EQ(data::schemaVersion(db), data::currentSchemaVersion(data::Schema::Company));
     const QString diff = difference(data::schemaDescription(db), fresh);
     EXPECT_TRUE(diff.isEmpty()) << diff.toStdString();
     expectBooks(db, books);
@@ -150,7 +168,14 @@ TEST(SchemaVersionTest, ADatabaseFromBeforeVersionsGetsItsReferencesAndVersion) 
     makeUnrecorded(db);
     ASSERT_EQ(data::schemaVersion(db), 0);
 
+    // Upgraded by the attachment that wrote the books and still has the retired collation in
+    // use: that collation goes the next time the database is opened.
     data::upgradeSchema(db, data::Schema::Company);
+    db = fb::Database();
+    EXPECT_TRUE(data::bringUpToDate(embedded(dir.file(QStringLiteral("old.fdb"))),
+                                    data::Schema::Company, {})
+                    .isCurrent());
+    db = fb::Database::attach(embedded(dir.file(QStringLiteral("old.fdb"))));
 
     const QString diff = difference(data::schemaDescription(db), fresh);
     EXPECT_TRUE(diff.isEmpty()) << diff.toStdString();
@@ -232,15 +257,17 @@ TEST(SchemaVersionTest, EveryStepInTheSourceIsBuiltIn) {
     }
 }
 
-TEST(SchemaVersionTest, ARegistryFromBeforeVersionsUpgradesToAFreshBuild) {
+TEST(SchemaVersionTest, ARegistryFromBeforeVersionsUpgradesToAFreshBuildWithItsData) {
     TempDir dir;
     data::createDatabase(embedded(dir.file(QStringLiteral("fresh.fdb"))), data::Schema::Registry);
     fb::Database fresh = fb::Database::attach(embedded(dir.file(QStringLiteral("fresh.fdb"))));
-    data::createDatabase(embedded(dir.file(QStringLiteral("old.fdb"))), data::Schema::Registry);
+    testsupport::createFirstRecordedRegistry(dir.file(QStringLiteral("old.fdb")));
     fb::Database db = fb::Database::attach(embedded(dir.file(QStringLiteral("old.fdb"))));
     {
         Transaction tr(db);
         fb::Statement::run(tr, QStringLiteral("DROP TABLE SEMA_SURUM"));
+        fb::Statement::run(tr, QStringLiteral("INSERT INTO FIRMA_TANIM (ID, FIRMA_KODU, UNVANI, NOTLAR) "
+                                              "VALUES (1, 'IŞIK', 'Işık Ltd', 'İlk not')"));
         tr.commit();
     }
     ASSERT_EQ(data::schemaVersion(db), 0);
@@ -248,6 +275,9 @@ TEST(SchemaVersionTest, ARegistryFromBeforeVersionsUpgradesToAFreshBuild) {
     EXPECT_EQ(data::schemaVersion(db), data::currentSchemaVersion(data::Schema::Registry));
     const QString diff = difference(data::schemaDescription(db), data::schemaDescription(fresh));
     EXPECT_TRUE(diff.isEmpty()) << diff.toStdString();
+    Transaction tr(db);
+    EXPECT_EQ(rowText(tr, QStringLiteral("FIRMA_TANIM"), 1, QStringLiteral("FIRMA_KODU, UNVANI, NOTLAR")),
+              QStringLiteral("IŞIK/Işık Ltd/İlk not"));
 }
 
 }  // namespace

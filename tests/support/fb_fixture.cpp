@@ -62,8 +62,10 @@ void createFromScript(const QString& path, const QString& scriptName) {
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
-void createFirstRecordedCompany(const QString& path) {
-    QFile f(sourceDir() + QStringLiteral("/tests/db/fixtures/company_1.sql"));
+namespace {
+
+void createVersionOne(const QString& path, const QString& fixture) {
+    QFile f(sourceDir() + QStringLiteral("/tests/db/fixtures/") + fixture);
     if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read the version 1 schema");
     QFile::remove(path);
     {
@@ -74,6 +76,16 @@ void createFirstRecordedCompany(const QString& path) {
         tr.commit();
     }
     fb::Database::setForcedWrites(embedded(path), true);
+}
+
+}  // namespace
+
+void createFirstRecordedCompany(const QString& path) {
+    createVersionOne(path, QStringLiteral("company_1.sql"));
+}
+
+void createFirstRecordedRegistry(const QString& path) {
+    createVersionOne(path, QStringLiteral("registry_1.sql"));
 }
 
 EmptyDatabase::EmptyDatabase()

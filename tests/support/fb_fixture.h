@@ -20,6 +20,9 @@ void createFromScript(const QString& path, const QString& scriptName);
 // built it (tests/db/fixtures/company_1.sql), for upgrades.
 void createFirstRecordedCompany(const QString& path);
 
+// Creates a registry at path as version 1 built it (tests/db/fixtures/registry_1.sql).
+void createFirstRecordedRegistry(const QString& path);
+
 // A fresh empty database in a temporary folder.
 class EmptyDatabase {
   public:

@@ -1,0 +1,101 @@
+-- Version 2: text columns move from the collation tailored for Turkish (TR_CI, 'LOCALE=tr')
+-- to the engine's untailored UNICODE_CI, and TR_CI is dropped: a Firebird 3 server with the
+-- packaged ICU dies when it opens a database with the tailored collation again some minutes
+-- after closing it. The columns change as in the company databases' step 3: a VARCHAR column
+-- through a domain of the new collation and back to its plain type, the BLOB column through a
+-- copy in a new column put in its place. TR_CI itself is dropped by the program once nothing
+-- compiled with it is still loaded (data::dropRetiredCollations).
+
+SET TERM ^ ;
+
+EXECUTE BLOCK AS
+    DECLARE N INTEGER;
+BEGIN
+    FOR SELECT DISTINCT F.RDB$CHARACTER_LENGTH
+        FROM RDB$RELATION_FIELDS RF
+        JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE
+        JOIN RDB$COLLATIONS C ON C.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID
+             AND C.RDB$COLLATION_ID = COALESCE(RF.RDB$COLLATION_ID, F.RDB$COLLATION_ID)
+        WHERE C.RDB$COLLATION_NAME = 'TR_CI' AND F.RDB$FIELD_TYPE = 37
+        INTO :N
+    DO
+        EXECUTE STATEMENT 'CREATE DOMAIN YUKSELTME_METIN_' || N || ' AS VARCHAR(' || N
+            || ') CHARACTER SET UTF8 COLLATE UNICODE_CI';
+END^
+
+SET TERM ; ^
+
+ALTER TABLE FIRMA_TANIM ADD YENI_NOTLAR BLOB SUB_TYPE TEXT COLLATE UNICODE_CI;
+
+SET TERM ^ ;
+
+EXECUTE BLOCK AS
+    DECLARE T VARCHAR(63);
+    DECLARE C VARCHAR(63);
+    DECLARE N INTEGER;
+BEGIN
+    FOR SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME), F.RDB$CHARACTER_LENGTH
+        FROM RDB$RELATION_FIELDS RF
+        JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE
+        JOIN RDB$COLLATIONS C ON C.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID
+             AND C.RDB$COLLATION_ID = COALESCE(RF.RDB$COLLATION_ID, F.RDB$COLLATION_ID)
+        WHERE C.RDB$COLLATION_NAME = 'TR_CI' AND F.RDB$FIELD_TYPE = 37
+        INTO :T, :C, :N
+    DO
+        EXECUTE STATEMENT 'ALTER TABLE "' || T || '" ALTER COLUMN "' || C
+            || '" TYPE YUKSELTME_METIN_' || N;
+END^
+
+SET TERM ; ^
+
+COMMIT;
+
+UPDATE FIRMA_TANIM SET YENI_NOTLAR = NOTLAR WHERE NOTLAR IS NOT NULL;
+
+COMMIT;
+
+SET TERM ^ ;
+
+-- Every column back on a plain type: it keeps the domain's collation.
+EXECUTE BLOCK AS
+    DECLARE T VARCHAR(63);
+    DECLARE C VARCHAR(63);
+    DECLARE N INTEGER;
+BEGIN
+    FOR SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME), F.RDB$CHARACTER_LENGTH
+        FROM RDB$RELATION_FIELDS RF
+        JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE
+        WHERE RF.RDB$FIELD_SOURCE STARTING WITH 'YUKSELTME_METIN_'
+        INTO :T, :C, :N
+    DO
+        EXECUTE STATEMENT 'ALTER TABLE "' || T || '" ALTER COLUMN "' || C
+            || '" TYPE VARCHAR(' || N || ')';
+END^
+
+SET TERM ; ^
+
+ALTER TABLE FIRMA_TANIM DROP NOTLAR;
+
+COMMIT;
+
+ALTER TABLE FIRMA_TANIM ALTER YENI_NOTLAR TO NOTLAR;
+
+COMMIT;
+
+-- Where it stood (positions count from 1 here).
+ALTER TABLE FIRMA_TANIM ALTER NOTLAR POSITION 21;
+
+SET TERM ^ ;
+
+EXECUTE BLOCK AS
+    DECLARE T VARCHAR(63);
+BEGIN
+    FOR SELECT TRIM(RDB$FIELD_NAME) FROM RDB$FIELDS
+        WHERE RDB$FIELD_NAME STARTING WITH 'YUKSELTME_METIN_'
+        INTO :T
+    DO
+        EXECUTE STATEMENT 'DROP DOMAIN "' || T || '"';
+END^
+
+SET TERM ; ^
+
