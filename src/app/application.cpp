@@ -42,11 +42,6 @@ void Application::close() {
     m_registry.abandon();
 }
 
-void Application::abandon() noexcept {
-    m_company.abandon();
-    m_registry.abandon();
-}
-
 bool Application::isInstalled() {
     return QFileInfo(core::ProgramFolder::settingsFolder()).isDir();
 }

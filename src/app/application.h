@@ -28,8 +28,6 @@ class Application : public QObject {
     // The normal end: closes the main window if it is still there and disconnects both
     // databases, committing what is open.
     void close();
-    // The forced end (a signal, a lost display): rolls back and disconnects, never throws.
-    void abandon() noexcept;
     FRMANAFORM* mainWindow() const { return m_main.get(); }
     data::RegistryData& registry() { return m_registry; }
     data::CompanyData& company() { return m_company; }

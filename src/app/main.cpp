@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     core::Dialogs::install(&dialogs);
 
     app::Application program;
-    app::installProgramEnd([&program] { program.abandon(); });
+    app::installProgramEnd();
     if (!program.login()) {
         program.close();
         app::finish(0);  // the login was cancelled: the program ends

@@ -18,7 +18,7 @@ namespace app {
 namespace {
 
 int g_signalPipe[2] = {-1, -1};
-std::function<void()>* g_abandon = nullptr;
+bool g_installed = false;
 std::atomic_bool g_finishing{false};
 QtMessageHandler g_previousMessageHandler = nullptr;
 
@@ -31,10 +31,7 @@ bool inMainThread() {
 }
 
 [[noreturn]] void leave(int status, bool mayTouchDatabases) {
-    if (!g_finishing.exchange(true) && mayTouchDatabases) {
-        if (g_abandon) (*g_abandon)();
-        fb::shutdownClient(kClientShutdownMs);
-    }
+    if (!g_finishing.exchange(true) && mayTouchDatabases) fb::shutdownClient(kClientShutdownMs);
     std::fflush(stdout);
     std::fflush(stderr);
     ::_exit(status);
@@ -74,10 +71,8 @@ void installSignalHandlers() {
 
 }  // namespace
 
-void installProgramEnd(std::function<void()> abandon) {
-    static std::function<void()> held;
-    held = std::move(abandon);
-    g_abandon = &held;
+void installProgramEnd() {
+    g_installed = true;
 
     // Let the client library install its handlers first, then put ours in front.
     fb::initializeClient();
@@ -96,7 +91,7 @@ void installProgramEnd(std::function<void()> abandon) {
 }
 
 void reassertProgramEnd() {
-    if (!g_abandon) return;  // a program (or test) that never asked for this way out
+    if (!g_installed) return;  // a program (or test) that never asked for this way out
     installSignalHandlers();
     std::atexit(onExit);
 }

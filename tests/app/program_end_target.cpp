@@ -1,8 +1,10 @@
 // A logged-in program for the tests of how the program ends: it logs in to the installation
 // given on the command line, shows the main window with its pages, leaves an unsaved account
 // movement in the movement transaction, says "HAZIR" on its standard output and runs until
-// something ends it.
+// something ends it. Given the installation alone, it is the program at its login window
+// instead (the registry open, nobody logged in).
 #include <QCoreApplication>
+#include <QTimer>
 #include <cstdio>
 
 #include "app/application.h"
@@ -34,6 +36,18 @@ class PrintedDialogs : public core::Dialogs {
 
 int main(int argc, char** argv) {
     app::GuardedApplication application(argc, argv);
+    if (argc == 2) {
+        core::ProgramFolder::setOverride(QString::fromLocal8Bit(argv[1]));
+        app::Application program;
+        app::installProgramEnd();
+        // Once the window is shown, and with it the registry opened.
+        QTimer::singleShot(0, [] {
+            std::printf("HAZIR\n");
+            std::fflush(stdout);
+        });
+        program.login();
+        app::finish(0);
+    }
     if (argc != 5) {
         std::fprintf(stderr, "kullanım: %s KURULUM FIRMA KULLANICI SIFRE\n", argv[0]);
         return 2;
@@ -46,10 +60,7 @@ int main(int argc, char** argv) {
     data::CompanyData company;
     data::CredentialStore store(QStringLiteral("Zarvo Stok test"));
     std::unique_ptr<app::FRMANAFORM> main;
-    app::installProgramEnd([&] {
-        company.abandon();
-        registry.abandon();
-    });
+    app::installProgramEnd();
 
     using namespace core::settingsfiles;
     const QString folder = core::databaseFolder();

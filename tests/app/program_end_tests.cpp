@@ -14,6 +14,7 @@
 #include "data/password.h"
 #include "fb/statement.h"
 #include "support/fb_fixture.h"
+#include "support/temp_dir.h"
 #include "support/temp_installation.h"
 
 namespace {
@@ -59,13 +60,17 @@ class ProgramEndTest : public ::testing::Test {
 
     // Starts the logged-in program on the given platform and waits until it is ready.
     void start(const QString& platform, const QString& display = QString()) {
+        run(platform, display, {m_inst.dir(), QStringLiteral("DEMO"), QStringLiteral("YONETICI"), QStringLiteral("gizli")});
+    }
+    // Starts the program (at its login window when only a folder is given) and waits until it
+    // is ready.
+    void run(const QString& platform, const QString& display, const QStringList& arguments) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         if (!display.isEmpty()) env.insert(QStringLiteral("DISPLAY"), display);
         m_program.setProcessEnvironment(env);
         m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_program.start(QStringLiteral(ZARVO_BINARY_DIR "/tests/app/program_end_target"),
-                        {m_inst.dir(), QStringLiteral("DEMO"), QStringLiteral("YONETICI"), QStringLiteral("gizli")});
+        m_program.start(QStringLiteral(ZARVO_BINARY_DIR "/tests/app/program_end_target"), arguments);
         ASSERT_TRUE(m_program.waitForStarted());
         QElapsedTimer t;
         t.start();
@@ -107,6 +112,31 @@ TEST_F(ProgramEndTest, SignalsEndTheProgramAndRollBackWhatWasNotSaved) {
         EXPECT_EQ(m_program.exitCode(), 128 + sig);
         EXPECT_EQ(committedMovements(), 0) << "signal " << sig;
     }
+}
+
+// At the login window of an installation that zarvo-admin made (and that this process never
+// opened), with only the registry open: detaching it there used to spin inside the engine
+// until the alarm ended the process.
+TEST_F(ProgramEndTest, ASignalAtTheLoginWindowOfANewInstallationEndsTheProgramAtOnce) {
+    testsupport::TempDir dir;
+    QProcess admin;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZARVO_ADMIN_PASSWORD"), QStringLiteral("Ç0k-gizli"));
+    admin.setProcessEnvironment(env);
+    admin.setStandardInputFile(QProcess::nullDevice());
+    admin.start(QStringLiteral(ZARVO_ADMIN_EXE), {QStringLiteral("init"), dir.path(), QStringLiteral("--demo")});
+    ASSERT_TRUE(admin.waitForFinished(120000));
+    ASSERT_EQ(admin.exitCode(), 0) << admin.readAllStandardError().toStdString();
+
+    run(QStringLiteral("offscreen"), QString(), {dir.path()});
+    // Not at once: the detach spun only once the engine had been up for a moment.
+    QThread::msleep(1500);
+    ::kill(pid_t(m_program.processId()), SIGTERM);
+    EXPECT_LT(waitForEnd(), 5000);
+    EXPECT_EQ(m_program.exitCode(), 128 + SIGTERM);
+    fb::Database db = fb::Database::attach(testsupport::embedded(dir.path() + QStringLiteral("/Veri/FIRMA.FDB")));
+    fb::Transaction tr(db);
+    EXPECT_EQ(fb::Statement::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM FIRMA_TANIM")).toLongLong(), 1);
 }
 
 TEST_F(ProgramEndTest, UnderAnXServerSigtermAndALostDisplayEndTheProgram) {
