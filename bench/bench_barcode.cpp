@@ -110,7 +110,10 @@ void BM_ScanEntryBareSql(benchmark::State& state) {
     Company& c = company();
     fb::Database db = fb::Database::attach(params(c.path));
     fb::Transaction tr(db);
-    fb::Statement find(tr, QStringLiteral("select first 11 ID from STOK_KART where BARKOD = :B"));
+    // The window's lookup: the folded barcode through its index (digits fold to themselves).
+    fb::Statement find(tr, QStringLiteral("select first 11 ID from STOK_KART where "
+                                          "LOWER(REPLACE(REPLACE(BARKOD COLLATE UTF8, 'İ', 'i'), "
+                                          "'I', 'ı')) = :B"));
     fb::Statement insert(
         tr, QStringLiteral("insert into STOK_HAREKET (ID, STOK_KART_ID, TARIH, ISLEM_YERI, MIKTAR, "
                            "GIRIS_CIKIS, HAREKET_TIPI) values (gen_id(GEN_STOK_HAREKET_ID, 1), :S, "
