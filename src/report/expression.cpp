@@ -518,23 +518,31 @@ class Parser {
 void Aggregate::reset() {
     sum = Decimal();
     count = 0;
+    overflowed = false;
     min = max = QVariant();
 }
 
 void Aggregate::addRow(const EvalEnv& env) {
+    if (overflowed) return;
     if (!argument) {
         ++count;
         return;
     }
-    const QVariant v = argument->eval(env);
-    if (v.isNull()) return;  // an empty field is left out, as SQL aggregates do
-    ++count;
-    if (func == Func::Sum || func == Func::Avg) sum += toDecimal(v);
-    if (min.isNull() || compareValues(v, min) < 0) min = v;
-    if (max.isNull() || compareValues(v, max) > 0) max = v;
+    try {
+        const QVariant v = argument->eval(env);
+        if (v.isNull()) return;  // an empty field is left out, as SQL aggregates do
+        if (func == Func::Sum || func == Func::Avg) sum += toDecimal(v);
+        ++count;
+        if (min.isNull() || compareValues(v, min) < 0) min = v;
+        if (max.isNull() || compareValues(v, max) > 0) max = v;
+    } catch (const std::overflow_error&) {
+        overflowed = true;
+    }
 }
 
 QVariant Aggregate::value() const {
+    // A sum beyond the exact range prints as a mark, never as a wrong number.
+    if (overflowed) return QStringLiteral("###");
     switch (func) {
         case Func::Sum:
             return QVariant::fromValue(sum);

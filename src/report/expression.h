@@ -39,6 +39,7 @@ struct Aggregate {
     core::Decimal sum;
     qint64 count = 0;
     QVariant min, max;
+    bool overflowed = false;
 
     void reset();
     void addRow(const EvalEnv& env);

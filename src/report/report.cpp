@@ -44,6 +44,7 @@ struct FedAggregate {
 struct CompiledObject {
     const ReportObject* object = nullptr;
     TextExpression text;
+    Expression check;
 };
 
 struct CompiledBand {
@@ -72,6 +73,14 @@ class Layout {
         if (m_template.pages.empty()) return out;
         m_page = &m_template.pages.front();
         compile();
+        // Bands on a page without room would each take a page of their own, without end.
+        if (contentBottom() - bodyTop() < 1 ||
+            m_page->sizeMm().width() - m_page->margins.left - m_page->margins.right < 1)
+            throw ReportError(
+                QStringLiteral("\"%1\" rapor şablonunun sayfasında basılacak yer kalmıyor: "
+                               "sayfa boyutunu, kenar boşluklarını ve sayfa altlığını "
+                               "denetleyiniz.")
+                    .arg(m_template.name));
         runPass(out);
         if (m_usesTotalPages) {
             m_env.totalPages = out.pageCount();
@@ -109,8 +118,9 @@ class Layout {
             if (o.kind == ObjectKind::CheckBox) {
                 // A check box holds one expression; its brackets are optional.
                 QString source = o.text.trimmed();
-                if (!source.startsWith(u'[')) source = u'[' + source + u']';
-                co.text = TextExpression::parse(source, ctx);
+                if (source.startsWith(u'[') && source.endsWith(u']'))
+                    source = source.mid(1, source.size() - 2);
+                if (!source.isEmpty()) co.check = Expression::parse(source, ctx);
             } else if (o.kind == ObjectKind::Text || o.kind == ObjectKind::Barcode) {
                 co.text = TextExpression::parse(o.text, ctx);
             }
@@ -259,7 +269,7 @@ class Layout {
                     break;
                 case ObjectKind::CheckBox:
                     item.kind = DisplayItem::Kind::CheckBox;
-                    item.checked = co.text.evaluate(m_env, QString()) == QStringLiteral("Doğru");
+                    item.checked = isTrue(co.check.evaluate(m_env));
                     break;
             }
             bottom = std::max(bottom, item.rect.bottom());
@@ -270,6 +280,11 @@ class Layout {
     }
 
     double contentTop() const { return m_page->margins.top; }
+    // Where the body of a page after the first starts.
+    double bodyTop() const {
+        return contentTop() + (m_pageHeader ? m_pageHeader->band->height : 0) +
+               (m_columnHeader ? m_columnHeader->band->height : 0);
+    }
     double contentBottom() const {
         return m_page->sizeMm().height() - m_page->margins.bottom -
                (m_pageFooter ? m_pageFooter->band->height : 0);
@@ -304,9 +319,6 @@ class Layout {
         if (m_env.page == 1 && m_title) put(render(*m_title));
         if (m_pageHeader) put(render(*m_pageHeader));
         if (m_columnHeader) put(render(*m_columnHeader));
-        // Where the body of a later page starts: what a keep-together band can hope for.
-        m_emptyPageTop = contentTop() + (m_pageHeader ? m_pageHeader->band->height : 0) +
-                         (m_columnHeader ? m_columnHeader->band->height : 0);
         m_bodyPlaced = false;
     }
 
@@ -330,7 +342,7 @@ class Layout {
         RenderedBand r = render(band);
         const bool wantsBreak = band.band->startNewPage ||
                                 (m_y + r.height + reserve > contentBottom() + 1e-9 &&
-                                 m_emptyPageTop + r.height + reserve <= contentBottom() + 1e-9) ||
+                                 bodyTop() + r.height + reserve <= contentBottom() + 1e-9) ||
                                 m_y + r.height > contentBottom() + 1e-9;
         if (wantsBreak && m_bodyPlaced) {
             newPage();
@@ -443,7 +455,6 @@ class Layout {
 
     PreparedReport* m_out = nullptr;
     double m_y = 0;
-    double m_emptyPageTop = 0;
     bool m_bodyPlaced = false;
 };
 

@@ -137,6 +137,10 @@ class Reader {
         p.margins.top = length("top", p.margins.top);
         p.margins.right = length("right", p.margins.right);
         p.margins.bottom = length("bottom", p.margins.bottom);
+        if (p.customWidth <= 0 || p.customHeight <= 0)
+            fail(QStringLiteral("sayfa boyutu geçersiz"));
+        if (p.margins.left < 0 || p.margins.top < 0 || p.margins.right < 0 || p.margins.bottom < 0)
+            fail(QStringLiteral("kenar boşlukları geçersiz"));
         while (m_xml.readNextStartElement()) {
             if (m_xml.name() == u"band")
                 p.bands.push_back(readBand());
@@ -153,6 +157,7 @@ class Reader {
         b.kind = choice("kind", kBands, b.kind);
         b.name = text("name");
         b.height = length("height", b.height);
+        if (b.height < 0) fail(QStringLiteral("bandın yüksekliği geçersiz"));
         b.stretch = flag("stretch", b.stretch);
         b.keepTogether = flag("keepTogether", b.keepTogether);
         b.startNewPage = flag("startNewPage", b.startNewPage);

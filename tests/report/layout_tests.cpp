@@ -217,6 +217,28 @@ TEST_F(StatementReport, MissingFieldOrDatasetIsNamedInTheMessage) {
     }
 }
 
+TEST_F(StatementReport, OverflowingSumPrintsAMarkAndPageWithoutRoomIsRefused) {
+    movements = MemoryDataset(
+        {QStringLiteral("HESAP"), QStringLiteral("TUTAR")},
+        {{QStringLiteral("C1"), QVariant::fromValue(Decimal(9000000000000000000, 2))},
+         {QStringLiteral("C1"), QVariant::fromValue(Decimal(9000000000000000000, 2))}});
+    movements.linkTo(QStringLiteral("KOD"), QStringLiteral("HESAP"));
+    const PreparedReport prepared = report.prepare();
+    EXPECT_GE(topOf(prepared.page(0), QStringLiteral("Hesap toplamı ###")), 0);
+    EXPECT_GE(topOf(prepared.page(prepared.pageCount() - 1), QStringLiteral("Genel toplam ###")),
+              0);
+
+    Page& page = report.reportTemplate().pages[0];
+    page.customHeight = 45;  // 10 + 10 header + 5 column header + 10 footer + 10 leaves nothing
+    try {
+        report.prepare();
+        FAIL() << "prepared";
+    } catch (const ReportError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("basılacak yer kalmıyor")))
+            << e.message().toStdString();
+    }
+}
+
 TEST(Report, MissingTemplateFileGivesAnEmptyReport) {
     testsupport::TempDir dir;
     Report r;
@@ -231,7 +253,7 @@ TEST(Report, VariablesAndSimpleReportWithoutData) {
     r.setTemplate(ReportTemplate::fromXml(
         QByteArray(R"(<report format="1"><page paper="A5"><band kind="reportTitle" height="20">
           <text name="Yazi" width="120" height="5">[Tutar_Yazi]</text>
-          <checkbox name="Onay" x="0" y="6" width="4" height="4">Onayli = 1</checkbox>
+          <checkbox name="Onay" x="0" y="6" width="4" height="4">[Onayli]</checkbox>
         </band></page></report>)"),
         QStringLiteral("Makbuz")));
     r.setVariables([](const QString& name) -> QVariant {

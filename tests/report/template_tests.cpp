@@ -115,6 +115,10 @@ TEST(ReportTemplate, RefusesBadFilesWithATurkishMessage) {
         {"<report format=\"1\"><page><band kind=\"sideBand\"/></page></report>", "sideBand"},
         {"<report format=\"1\"><page><band/></page></report>", "bandın türü yok"},
         {"<report format=\"1\"><page width=\"abc\"/></report>", "\"width\" değeri geçersiz"},
+        {"<report format=\"1\"><page width=\"0\"/></report>", "sayfa boyutu geçersiz"},
+        {"<report format=\"1\"><page left=\"-1\"/></report>", "kenar boşlukları geçersiz"},
+        {"<report format=\"1\"><page><band kind=\"pageHeader\" height=\"-5\"/></page></report>",
+         "yüksekliği geçersiz"},
         {"<report format=\"1\"><page><band "
          "kind=\"pageHeader\"><text><b/></text></band></page></report>",
          "okunamadı"},
