@@ -170,6 +170,18 @@ TEST_F(StatementReport, KeepTogetherMovesAnAccountWithItsMovements) {
     EXPECT_GE(topOf(prepared.page(1), QStringLiteral("60,06")), 0);
 }
 
+TEST_F(StatementReport, GroupHeaderCanStartEachGroupOnANewPage) {
+    for (Band& b : report.reportTemplate().pages[0].bands)
+        if (b.kind == BandKind::GroupHeader) b.startNewPage = true;
+    const PreparedReport prepared = report.prepare();
+    // The first group stays below the title; group B leaves the rest of page 2 empty.
+    EXPECT_DOUBLE_EQ(topOf(prepared.page(0), QStringLiteral("Grup A")), 35);
+    ASSERT_EQ(prepared.pageCount(), 3);
+    EXPECT_GE(topOf(prepared.page(1), QStringLiteral("Grup A toplamı")), 0);
+    EXPECT_DOUBLE_EQ(topOf(prepared.page(2), QStringLiteral("Grup B")), 25);
+    EXPECT_GE(topOf(prepared.page(2), QStringLiteral("Genel toplam")), 0);
+}
+
 TEST_F(StatementReport, WrappedTextStretchesItsBand) {
     ReportTemplate& t = report.reportTemplate();
     for (Band& b : t.pages[0].bands) {
