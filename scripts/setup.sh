@@ -19,6 +19,8 @@ packages=(
     libx11-dev libxtst-dev
     # tests and benchmarks
     googletest libgtest-dev libgmock-dev libbenchmark-dev
+    # reading the text of the PDF files that the report tests export
+    poppler-utils
     # fuzzing the spreadsheet readers: Clang, its libFuzzer and sanitizer runtimes, the symbolizer
     clang libclang-rt-dev llvm
     # a display for the program where there is none, and a Secret Service for the keychain tests

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QLineF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <vector>
+
+#include "report/template.h"
+
+class QPainter;
+
+namespace report {
+
+// One thing drawn on a prepared page, in millimetres from the page's top left corner.
+struct DisplayItem {
+    enum class Kind { Text, Line, Rectangle, Image, CheckBox };
+    Kind kind = Kind::Text;
+    QRectF rect;
+    // Text: what is printed, already evaluated and formatted.
+    QString text;
+    Font font;
+    HAlign hAlign = HAlign::Left;
+    VAlign vAlign = VAlign::Top;
+    bool wordWrap = false;
+    Frame frame;
+    double lineWidthMm = 0.2;
+    QByteArray imageData;
+    bool checked = false;
+    // Line: from the rect's top left to its bottom right (either may be the larger).
+    QLineF line() const { return QLineF(rect.topLeft(), rect.bottomRight()); }
+};
+
+struct PreparedPage {
+    QSizeF sizeMm;
+    std::vector<DisplayItem> items;
+};
+
+// A report laid out into pages of display lists: preview, print and every export paint them
+// through paintPage(), so what is exported is what is previewed.
+class PreparedReport {
+  public:
+    int pageCount() const { return int(m_pages.size()); }
+    const PreparedPage& page(int index) const { return m_pages.at(index); }
+    std::vector<PreparedPage>& pages() { return m_pages; }
+
+    // Paints a page with its top left corner at the painter's origin, a millimetre being
+    // what the painter's device takes for one (its logical resolution); a scale set on the
+    // painter beforehand zooms.
+    void paintPage(int index, QPainter& painter) const;
+    // Throws ReportError when the file cannot be written.
+    void exportPdf(const QString& path) const;
+
+  private:
+    std::vector<PreparedPage> m_pages;
+};
+
+// Text geometry shared by the layout and the painting, so a text measured to fit is painted
+// the same way: fonts are sized in hundredths of a millimetre, whatever the device.
+namespace textgeometry {
+constexpr double kUnitsPerMm = 100;
+int alignmentFlags(HAlign h, VAlign v, bool wordWrap);
+// The height the text needs at the given width, in millimetres.
+double heightMm(const QString& text, const Font& font, double widthMm, bool wordWrap);
+}  // namespace textgeometry
+
+}  // namespace report
