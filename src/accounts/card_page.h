@@ -9,7 +9,6 @@
 #include "fb/value.h"
 
 class QAction;
-class QBoxLayout;
 class QHBoxLayout;
 class QMenu;
 class QSplitter;
