@@ -19,6 +19,7 @@
 #include "ui/data_grid.h"
 #include "ui/layout_file.h"
 #include "ui/pane_switch.h"
+#include "ui/pictures.h"
 
 namespace accounts {
 
@@ -223,6 +224,26 @@ void CardPage::guarded(const std::function<void()>& run) {
     } catch (const fb::DbError& e) {
         showDbError(e);
     }
+}
+
+ui::GridColumn CardPage::notesColumn() {
+    return ui::GridColumn::forField(QStringLiteral("NOT_GOSTER"), QStringLiteral("Notlar"))
+        .inBand(ui::GridBand::Left)
+        .withValueText(QStringLiteral("1"), QStringLiteral("Notu Var !"), ui::notesIcon())
+        .withValueText(QStringLiteral("0"), QString())
+        .notFilterable()
+        .withFooter(ui::GridSummary::Count, QStringLiteral(" ,0"));
+}
+
+ui::GridColumn CardPage::stateColumn(const QString& description, const StateCode (&codes)[3]) {
+    const QString icons[3] = {QStringLiteral("K"), QStringLiteral("A"), QStringLiteral("B")};
+    ui::GridColumn column =
+        ui::GridColumn::forField(QStringLiteral("BAKIYE_DURUM"), QStringLiteral(" "));
+    column.inBand(ui::GridBand::Right).describedAs(description);
+    for (int i = 0; i < 3; ++i)
+        column.withValueText(codes[i].code, codes[i].text, ui::balanceStateIcon(icons[i]));
+    column.notFilterable().withFooter(ui::GridSummary::Custom);
+    return column;
 }
 
 bool CardPage::listEmpty(const QString& text, const QString& caption) const {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "fb/value.h"
+#include "ui/grid_column.h"
 
 class QAction;
 class QHBoxLayout;
@@ -109,6 +110,15 @@ class CardPage : public QWidget {
     void arama();
     void grupIslemler();
     void copyCard();  // "Satır Kopyala"
+
+    // The list's first column, which marks the cards with notes, and its state column, whose
+    // three codes stand for the standing, plus and minus states ("K", "A", "B" icons).
+    struct StateCode {
+        QString code;
+        QString text;
+    };
+    static ui::GridColumn notesColumn();
+    static ui::GridColumn stateColumn(const QString& description, const StateCode (&codes)[3]);
 
     bool listEmpty(const QString& text, const QString& caption) const;
     fb::Value focusedId() const;

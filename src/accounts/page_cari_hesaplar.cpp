@@ -114,12 +114,7 @@ void Page_Cari_Hesaplar::addTreeButtons(QVBoxLayout* panel, QWidget* parent) {
 void Page_Cari_Hesaplar::buildColumns() {
     const QString money = QStringLiteral(",0.00");
     ui::GridColumns columns = {
-        GridColumn::forField(QStringLiteral("NOT_GOSTER"), QStringLiteral("Notlar"))
-            .inBand(GridBand::Left)
-            .withValueText(QStringLiteral("1"), QStringLiteral("Notu Var !"), ui::notesIcon())
-            .withValueText(QStringLiteral("0"), QString())
-            .notFilterable()
-            .withFooter(ui::GridSummary::Count, QStringLiteral(" ,0")),
+        notesColumn(),
         GridColumn::forField(QStringLiteral("UNVANI"), QStringLiteral("Cari Ünvanı")),
         GridColumn::forField(QStringLiteral("CARI_KODU"), QStringLiteral("Cari Kodu")),
         GridColumn::forField(QStringLiteral("OZEL_KOD"), QStringLiteral("Özel Kod")),
@@ -150,17 +145,9 @@ void Page_Cari_Hesaplar::buildColumns() {
             .asMoney()
             .hidden()
             .withFooter(ui::GridSummary::Custom),
-        GridColumn::forField(kState, QStringLiteral(" "))
-            .inBand(GridBand::Right)
-            .describedAs(QStringLiteral("Bakiye Durum"))
-            .withValueText(QStringLiteral("K"), QStringLiteral("K"),
-                           ui::balanceStateIcon(QStringLiteral("K")))
-            .withValueText(QStringLiteral("A"), QStringLiteral("A"),
-                           ui::balanceStateIcon(QStringLiteral("A")))
-            .withValueText(QStringLiteral("B"), QStringLiteral("B"),
-                           ui::balanceStateIcon(QStringLiteral("B")))
-            .notFilterable()
-            .withFooter(ui::GridSummary::Custom),
+        stateColumn(QStringLiteral("Bakiye Durum"), {{QStringLiteral("K"), QStringLiteral("K")},
+                                                     {QStringLiteral("A"), QStringLiteral("A")},
+                                                     {QStringLiteral("B"), QStringLiteral("B")}}),
     };
     grid()->setColumns(std::move(columns));
     grid()->setFooterHook(ui::balanceFooter(QStringLiteral("TOPLAM_BORC"), QStringLiteral("TOPLAM_ALACAK"),

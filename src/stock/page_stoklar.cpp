@@ -108,12 +108,7 @@ void Page_Stoklar::addTreeButtons(QVBoxLayout* panel, QWidget* parent) {
 void Page_Stoklar::buildColumns() {
     const QString sum = QStringLiteral(",0.00");
     ui::GridColumns columns = {
-        GridColumn::forField(QStringLiteral("NOT_GOSTER"), QStringLiteral("Notlar"))
-            .inBand(GridBand::Left)
-            .withValueText(QStringLiteral("1"), QStringLiteral("Notu Var !"), ui::notesIcon())
-            .withValueText(QStringLiteral("0"), QString())
-            .notFilterable()
-            .withFooter(ui::GridSummary::Count, QStringLiteral(" ,0")),
+        notesColumn(),
         GridColumn::forField(QStringLiteral("ADI"), QStringLiteral("Stok Adı")),
         GridColumn::forField(QStringLiteral("KODU"), QStringLiteral("Stok Kodu")),
         GridColumn::forField(QStringLiteral("BARKOD"), QStringLiteral("Barkod")),
@@ -137,17 +132,9 @@ void Page_Stoklar::buildColumns() {
             .withFooter(ui::GridSummary::Custom),
         GridColumn::forField(QStringLiteral("BIRIM"), QStringLiteral("Birim"))
             .inBand(GridBand::Right),
-        GridColumn::forField(kState, QStringLiteral(" "))
-            .inBand(GridBand::Right)
-            .describedAs(QStringLiteral("Kalan Durum"))
-            .withValueText(QStringLiteral("K"), QStringLiteral("K"),
-                           ui::balanceStateIcon(QStringLiteral("K")))
-            .withValueText(QStringLiteral("G"), QStringLiteral("G"),
-                           ui::balanceStateIcon(QStringLiteral("A")))
-            .withValueText(QStringLiteral("C"), QStringLiteral("Ç"),
-                           ui::balanceStateIcon(QStringLiteral("B")))
-            .notFilterable()
-            .withFooter(ui::GridSummary::Custom),
+        stateColumn(QStringLiteral("Kalan Durum"), {{QStringLiteral("K"), QStringLiteral("K")},
+                                                    {QStringLiteral("G"), QStringLiteral("G")},
+                                                    {QStringLiteral("C"), QStringLiteral("Ç")}}),
         GridColumn::forField(kPurchasePrice, QStringLiteral("Alış Fiyatı"))
             .inBand(GridBand::Right)
             .asMoney()
