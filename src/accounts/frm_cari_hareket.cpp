@@ -71,17 +71,15 @@ StatementWindowSpec spec(StatementOrder order) {
 
 Frm_Cari_Hareket::Frm_Cari_Hareket(data::CompanyData& company, QWidget* parent, StatementOrder order)
     : StatementWindow(spec(order), company, parent) {
-    m_band = new AccountBand(this);
-    build(m_band);
+    auto* band = new AccountBand(this);
+    build(band);
     m_commands = new AccountMovementCommands(company, *grid(), Frm_Cari_Islem::FromStatement, this);
     m_commands->hooks().afterChange = [this] { rereadParty(); };
-    connect(m_band, &AccountBand::notesRequested, this, &Frm_Cari_Hareket::showAccountNotes);
+    connect(band, &AccountBand::notesRequested, this, &Frm_Cari_Hareket::showAccountNotes);
     finish();
 }
 
 Frm_Cari_Hareket::~Frm_Cari_Hareket() = default;
-
-void Frm_Cari_Hareket::showParty() { m_band->showAccount(m_party); }
 
 QString Frm_Cari_Hareket::accountText(const QString& key) const { return m_band->text(key); }
 

@@ -32,12 +32,6 @@ class Frm_Cari_Hareket : public StatementWindow {
     QPushButton* accountNotesButton() const;
     // The account band's values as shown ("TOPLAM_ALACAK", "BAKIYE_DURUM", ...).
     QString accountText(const QString& key) const;
-
-  protected:
-    void showParty() override;
-
-  private:
-    AccountBand* m_band = nullptr;
 };
 
 // What the opener does before the window opens: Tbl_Cari_Hareket_Cari on the one account,

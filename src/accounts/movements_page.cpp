@@ -46,7 +46,8 @@ void MovementsPage::build() {
     band->addWidget(export_);
     root->addLayout(band);
 
-    root->addWidget(createBand());
+    m_band = createBand();
+    root->addWidget(m_band);
 
     auto* buttons = new QHBoxLayout;
     m_movementNotes = addMovementButtons<W>(buttons, this, this, commands);
@@ -129,11 +130,11 @@ void MovementsPage::showLatest(int count) {
         m_count = choice.count;
         disconnect(m_fetchLink);
         if (movements.isFetching()) {
-            setBandStatus(QStringLiteral("Kayıtlar okunuyor..."));
+            m_band->setStatus(QStringLiteral("Kayıtlar okunuyor..."));
             m_fetchLink = connect(&movements, &data::RowSet::fetchFinished, this,
-                                  [this, status = choice.status] { setBandStatus(status); });
+                                  [this, status = choice.status] { m_band->setStatus(status); });
         } else {
-            setBandStatus(choice.status);
+            m_band->setStatus(choice.status);
         }
         if (m_entered) {
             party.close();
@@ -145,8 +146,10 @@ void MovementsPage::showLatest(int count) {
     updateBand();
 }
 
+QString MovementsPage::statusText() const { return m_band->status(); }
+
 void MovementsPage::updateBand() {
-    showParty();
+    m_band->showRow(m_company.rowSet(m_spec.partyRowSet));
     m_movementNotes->setVisible(hasNotes(m_company.rowSet(m_spec.movementsRowSet)));
 }
 

@@ -21,6 +21,7 @@ namespace accounts {
 
 class AccountMovementCommands;
 class LatestNSelector;
+class PartyBand;
 
 // What sets one movements page apart from its twin.
 struct MovementsPageSpec {
@@ -75,7 +76,7 @@ class MovementsPage : public QWidget {
     void kolonGizleGoster();
 
     int latestCount() const { return m_count; }
-    QString statusText() const { return bandStatus(); }
+    QString statusText() const;
     ui::DataGrid* grid() const { return m_grid; }
     LatestNSelector* selector() const { return m_selector; }
     QPushButton* movementNotesButton() const { return m_movementNotes; }
@@ -88,10 +89,7 @@ class MovementsPage : public QWidget {
     void movementNotes();
 
     // The band of the focused movement's party, under the title band.
-    virtual QWidget* createBand() = 0;
-    virtual void showParty() = 0;
-    virtual void setBandStatus(const QString& text) = 0;
-    virtual QString bandStatus() const = 0;
+    virtual PartyBand* createBand() = 0;
     // Asked before "İşlem Ekle" searches.
     virtual bool mayAdd() { return true; }
     // True when the search started a movement.
@@ -101,6 +99,8 @@ class MovementsPage : public QWidget {
     const MovementsPageSpec m_spec;
     data::CompanyData& m_company;
     AccountMovementCommands* m_commands = nullptr;
+
+    PartyBand* m_band = nullptr;
 
   private:
     int m_count = 10;

@@ -59,20 +59,14 @@ Page_Cari_Hareketler::Page_Cari_Hareketler(data::CompanyData& company, QWidget* 
 
 Page_Cari_Hareketler::~Page_Cari_Hareketler() = default;
 
-QWidget* Page_Cari_Hareketler::createBand() {
-    m_band = new AccountBand(this);
-    connect(m_band, &AccountBand::notesRequested, this, [this] {
+PartyBand* Page_Cari_Hareketler::createBand() {
+    auto* band = new AccountBand(this);
+    connect(band, &AccountBand::notesRequested, this, [this] {
         if (m_hooks.accountNotes) m_hooks.accountNotes();
         updateBand();
     });
-    return m_band;
+    return band;
 }
-
-void Page_Cari_Hareketler::showParty() { m_band->showAccount(m_company.rowSet(m_spec.partyRowSet)); }
-
-void Page_Cari_Hareketler::setBandStatus(const QString& text) { m_band->setStatus(text); }
-
-QString Page_Cari_Hareketler::bandStatus() const { return m_band->status(); }
 
 QString Page_Cari_Hareketler::accountText(const QString& column) const { return m_band->text(column); }
 

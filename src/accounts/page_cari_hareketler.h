@@ -6,8 +6,6 @@
 
 namespace accounts {
 
-class AccountBand;
-
 // Page 2 of the main window, "carihareketler": the newest account movements of all accounts
 // (the latest-N selector chooses how many), with the focused movement's account and totals.
 class Page_Cari_Hareketler : public MovementsPage {
@@ -34,16 +32,12 @@ class Page_Cari_Hareketler : public MovementsPage {
     QString accountText(const QString& column) const;
 
   protected:
-    QWidget* createBand() override;
-    void showParty() override;
-    void setBandStatus(const QString& text) override;
-    QString bandStatus() const override;
+    PartyBand* createBand() override;
     bool searchForNewMovement() override;
     void chooseColumns() override;
 
   private:
     Hooks m_hooks;
-    AccountBand* m_band = nullptr;
 };
 
 }  // namespace accounts

@@ -34,7 +34,8 @@ StatementWindow::StatementWindow(const StatementWindowSpec& spec, data::CompanyD
 
 StatementWindow::~StatementWindow() = default;
 
-void StatementWindow::build(QWidget* band) {
+void StatementWindow::build(PartyBand* band) {
+    m_band = band;
     auto* root = new QVBoxLayout(this);
     root->addWidget(buildTitleBand());
     root->addWidget(band);
@@ -148,6 +149,8 @@ void StatementWindow::buildContextMenu() {
 }
 
 // --- what is shown ---
+
+void StatementWindow::showParty() { m_band->showRow(m_party); }
 
 void StatementWindow::showMovementNotesButton() {
     m_movementNotes->setVisible(hasNotes(m_movements));

@@ -17,6 +17,7 @@ class RowSet;
 namespace accounts {
 
 class AccountMovementCommands;
+class PartyBand;
 
 // What sets one statement window apart from its twin.
 struct StatementWindowSpec {
@@ -72,10 +73,10 @@ class StatementWindow : public QDialog {
     StatementWindow(const StatementWindowSpec& spec, data::CompanyData& company, QWidget* parent);
 
     // Lays out the window around the band and opens the list.
-    void build(QWidget* band);
+    void build(PartyBand* band);
     // Connects the rows to what shows them, after the commands are made.
     void finish();
-    virtual void showParty() = 0;
+    void showParty();
     // Re-reads the party after a change of its movements or notes.
     void rereadParty();
 
@@ -86,6 +87,7 @@ class StatementWindow : public QDialog {
     data::RowSet& m_movements;
     data::RowSet& m_party;
     AccountMovementCommands* m_commands = nullptr;
+    PartyBand* m_band = nullptr;
 
   private:
     QWidget* buildTitleBand();

@@ -44,20 +44,17 @@ accounts::StatementWindowSpec spec() {
 
 Frm_Stok_Hareket::Frm_Stok_Hareket(data::CompanyData& company, QWidget* parent)
     : StatementWindow(spec(), company, parent) {
-    m_band = new StockBand(this);
-    build(m_band);
+    auto* band = new StockBand(this);
+    build(band);
     m_commands = new accounts::AccountMovementCommands(company, *grid(), Frm_Stok_Islem::ForOneItem, this,
                                                        stockMovementSide());
     useStockMovementWindows(*m_commands, m_company, this, [this] { rereadParty(); });
-    connect(m_band, &StockBand::notesRequested, this, &Frm_Stok_Hareket::showItemNotes);
+    connect(band, &StockBand::notesRequested, this, &Frm_Stok_Hareket::showItemNotes);
     finish();
 }
 
 Frm_Stok_Hareket::~Frm_Stok_Hareket() = default;
 
-void Frm_Stok_Hareket::showParty() {
-    m_band->showItem(m_party);
-}
 
 QString Frm_Stok_Hareket::itemText(const QString& key) const {
     return m_band->text(key);

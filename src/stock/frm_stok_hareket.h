@@ -26,12 +26,6 @@ class Frm_Stok_Hareket : public accounts::StatementWindow {
     QPushButton* itemNotesButton() const;
     // The item band's values as shown ("KODU", "KALAN_MIKTAR", "BAKIYE_DURUM", ...).
     QString itemText(const QString& key) const;
-
-  protected:
-    void showParty() override;
-
-  private:
-    StockBand* m_band = nullptr;
 };
 
 }  // namespace stock

@@ -54,26 +54,17 @@ Page_Stok_Hareketler::Page_Stok_Hareketler(data::CompanyData& company, QWidget* 
 
 Page_Stok_Hareketler::~Page_Stok_Hareketler() = default;
 
-QWidget* Page_Stok_Hareketler::createBand() {
-    m_band = new StockBand(this);
-    connect(m_band, &StockBand::notesRequested, this, [this] {
+accounts::PartyBand* Page_Stok_Hareketler::createBand() {
+    auto* band = new StockBand(this);
+    connect(band, &StockBand::notesRequested, this, [this] {
         if (m_hooks.itemNotes) m_hooks.itemNotes();
         updateBand();
     });
-    return m_band;
+    return band;
 }
 
-void Page_Stok_Hareketler::showParty() {
-    m_band->showItem(m_company.rowSet(kMovementItem));
-}
 
-void Page_Stok_Hareketler::setBandStatus(const QString& text) {
-    m_band->setStatus(text);
-}
 
-QString Page_Stok_Hareketler::bandStatus() const {
-    return m_band->status();
-}
 
 QString Page_Stok_Hareketler::itemText(const QString& column) const {
     return m_band->text(column);

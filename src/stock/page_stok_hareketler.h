@@ -6,8 +6,6 @@
 
 namespace stock {
 
-class StockBand;
-
 // The stock movements page of the main window, "stokhareketler": the newest stock movements
 // of all items (the latest-N selector chooses how many), with the focused movement's item and
 // its totals.
@@ -32,17 +30,13 @@ class Page_Stok_Hareketler : public accounts::MovementsPage {
     QString itemText(const QString& column) const;
 
   protected:
-    QWidget* createBand() override;
-    void showParty() override;
-    void setBandStatus(const QString& text) override;
-    QString bandStatus() const override;
+    accounts::PartyBand* createBand() override;
     bool mayAdd() override;
     bool searchForNewMovement() override;
     void chooseColumns() override;
 
   private:
     Hooks m_hooks;
-    StockBand* m_band = nullptr;
 };
 
 }  // namespace stock
