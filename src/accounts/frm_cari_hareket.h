@@ -1,25 +1,11 @@
 #pragma once
 
-#include <QDialog>
-
+#include "accounts/statement_window.h"
 #include "fb/value.h"
-#include "ui/grid_column.h"
-
-class QMenu;
-class QPushButton;
-
-namespace data {
-class CompanyData;
-class RowSet;
-}  // namespace data
-namespace ui {
-class DataGrid;
-}
 
 namespace accounts {
 
 class AccountBand;
-class AccountMovementCommands;
 
 // How a statement's movements stand while the list is not sorted (after "Sıralama İptal"):
 // by date when the accounts page opens it, as stored when the due-date list does.
@@ -30,7 +16,7 @@ enum class StatementOrder { ByDate, AsStored };
 // commands that add, change, copy and delete its movements. The opener prepares both row sets
 // (see prepareAccountStatement); movements produced elsewhere open in their own windows
 // through openByOrigin and are neither copied nor deleted here.
-class Frm_Cari_Hareket : public QDialog {
+class Frm_Cari_Hareket : public StatementWindow {
     Q_OBJECT
   public:
     explicit Frm_Cari_Hareket(data::CompanyData& company, QWidget* parent = nullptr,
@@ -42,48 +28,10 @@ class Frm_Cari_Hareket : public QDialog {
     // The layout file of the list.
     static QString layoutFile() { return QStringLiteral("CariHareket"); }
 
-    // The commands of the buttons and the context menu.
-    void addMovement();
-    void updateMovement();
-    void deleteMovement();
-    void copyRow();
-    void cancelSorting();
-    void cancelFilter();
-    void exportList();
-    void showAccountNotes();
-    void showMovementNotes();
-    void chooseColumns();
-
-    ui::DataGrid* grid() const { return m_grid; }
-    QMenu* contextMenu() const { return m_menu; }
+    void showAccountNotes() { showPartyNotes(); }
     QPushButton* accountNotesButton() const;
-    QPushButton* movementNotesButton() const { return m_movementNotes; }
     // The account band's values as shown ("TOPLAM_ALACAK", "BAKIYE_DURUM", ...).
     QString accountText(const QString& key) const;
-    // The commands on the focused movement, whose hooks tests and the stock side may replace.
-    AccountMovementCommands& commands() const { return *m_commands; }
-
-  protected:
-    void done(int result) override;
-
-  private:
-    void buildLayout();
-    QWidget* buildTitleBand();
-    QWidget* buildButtonBand();
-    void buildContextMenu();
-    void showAccount();
-    void showMovementNotesButton();
-    void rereadAccount();
-
-    data::CompanyData& m_company;
-    data::RowSet& m_movements;
-    data::RowSet& m_account;
-    ui::DataGrid* m_grid = nullptr;
-    QMenu* m_menu = nullptr;
-    AccountBand* m_band = nullptr;
-    AccountMovementCommands* m_commands = nullptr;
-    QPushButton* m_movementNotes = nullptr;
-    bool m_closed = false;
 };
 
 // What the opener does before the window opens: Tbl_Cari_Hareket_Cari on the one account,

@@ -1,29 +1,16 @@
 #pragma once
 
-#include <QDialog>
 #include <functional>
 
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
-
-namespace data {
-class CompanyData;
-class RowSet;
-}  // namespace data
-namespace ui {
-class PropertyList;
-}
+#include "accounts/movement_window.h"
 
 namespace accounts {
 
 // The account movement window: edits the current row of Tbl_Cari_Hareket, which the opener
 // has written and put in editing, beside the movement's account (Tbl_Cari_Hareket_Cari).
 // Every change of an amount, direction, due date or document number is written and re-read
-// at once, so the account's totals move while the user types; everything written while the
-// window is open stays uncommitted in IBTransaction until "Kaydet" commits it or "Vazgeç"
-// undoes it.
-class Frm_Cari_Islem : public QDialog {
+// at once, so the account's totals move while the user types.
+class Frm_Cari_Islem : public MovementWindow {
     Q_OBJECT
   public:
     // 1: opened from a statement or stock window, further movements are for the same
@@ -41,18 +28,7 @@ class Frm_Cari_Islem : public QDialog {
     using AccountSearch = std::function<bool(data::CompanyData&, QWidget* parent)>;
     static void setAccountSearch(AccountSearch search);
 
-    int mode() const { return m_mode; }
-
-    // The buttons.
-    void addMovement();
-    void deleteMovement();
-    void save();
-    void discard();
-
-    ui::PropertyList* infoList() const { return m_info; }
-    ui::PropertyList* detailList() const { return m_detail; }
     ui::PropertyList* bankList() const { return m_bank; }
-    QPlainTextEdit* notes() const { return m_notes; }
     // The shown account: title, and totals as texts ("Alacak :", "Borç :", "Bakiye :",
     // "Bakiye Durum :").
     QString accountTitle() const;
@@ -62,37 +38,15 @@ class Frm_Cari_Islem : public QDialog {
     QString stateText() const;
 
   protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void done(int result) override;
+    ui::PropertyList* createInfoList(QWidget* parent) override;
+    ui::PropertyList* createDetailList(QWidget* parent) override;
+    QWidget* createPartyPanel() override;
+    void addAboveNotes(QVBoxLayout* layout, QWidget* parent) override;
+    void showParty() override;
+    void searchForNext() override;
 
   private:
-    void buildLayout();
-    QWidget* buildAccountPanel();
-    QPushButton* button(const QString& text, const char* name);
-    void bindLists();
-    void onValueChanged(const QString& name);
-    void writeThrough();
-    void showAccount();
-    void showNotes();
-    // False when a field refused what was typed (the user has been told).
-    bool commitTyping();
-    bool shownAsStored();
-    void loadValueLists();
-    void saveValueLists();
-
-    data::CompanyData& m_company;
-    data::RowSet& m_movements;
-    data::RowSet& m_account;
-    int m_mode;
-    bool m_finished = false;  // "Kaydet" or "Vazgeç" has run
-    bool m_showingNotes = false;
-
-    ui::PropertyList* m_info = nullptr;
-    ui::PropertyList* m_detail = nullptr;
     ui::PropertyList* m_bank = nullptr;
-    QPlainTextEdit* m_notes = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_address1 = nullptr;
     QLabel* m_address2 = nullptr;
@@ -104,10 +58,6 @@ class Frm_Cari_Islem : public QDialog {
     QLabel* m_debit = nullptr;
     QLabel* m_balance = nullptr;
     QLabel* m_state = nullptr;
-    QPushButton* m_add = nullptr;
-    QPushButton* m_delete = nullptr;
-    QPushButton* m_save = nullptr;
-    QPushButton* m_cancel = nullptr;
 };
 
 // Opens the account movement window in mode 1 on the account movement with this key, for a

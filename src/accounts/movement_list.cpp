@@ -120,16 +120,42 @@ ui::GridColumns accountMovementColumns(MovementList list) {
 
 // --- the account band ---
 
-AccountBand::AccountBand(QWidget* parent) : QWidget(parent) {
+PartyBand::PartyBand(QWidget* parent) : QWidget(parent) {}
+
+QPushButton* PartyBand::addNotesButton() {
+    m_notes = ui::commandButton(QStringLiteral(" Notu Var !"), QStringLiteral("notuVar"), this);
+    m_notes->hide();
+    connect(m_notes, &QPushButton::clicked, this, &PartyBand::notesRequested);
+    return m_notes;
+}
+
+QLabel* PartyBand::addStatus() {
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("durum"));
+    return m_status;
+}
+
+QString PartyBand::text(const QString& column) const {
+    if (const QLabel* label = m_labels.value(column)) return label->text();
+    const QLineEdit* field = m_fields.value(column);
+    return field ? field->text() : QString();
+}
+
+void PartyBand::setStatus(const QString& text) { m_status->setText(text); }
+
+QString PartyBand::status() const { return m_status->text(); }
+
+AccountBand::AccountBand(QWidget* parent) : PartyBand(parent) {
     setObjectName(QStringLiteral("cariBandi"));
     auto* layout = new QHBoxLayout(this);
-    m_title = new QLabel(this);
-    m_title->setObjectName(QStringLiteral("UNVANI"));
-    QFont f = m_title->font();
+    auto* title = new QLabel(this);
+    title->setObjectName(QStringLiteral("UNVANI"));
+    QFont f = title->font();
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.6);
-    m_title->setFont(f);
-    layout->addWidget(m_title);
+    title->setFont(f);
+    layout->addWidget(title);
+    m_labels.insert(QStringLiteral("UNVANI"), title);
 
     addBandForm(layout, this, m_fields,
                 {{"TEL_NO_1", "Telefon 1 :", nullptr},
@@ -143,19 +169,15 @@ AccountBand::AccountBand(QWidget* parent) : QWidget(parent) {
                  {"TOPLAM_BAKIYE", "Bakiye :", "color: green;"},
                  {"BAKIYE_DURUM", "Bakiye Durum :", nullptr}},
                 false);
-    m_notes = ui::commandButton(QStringLiteral(" Notu Var !"), QStringLiteral("notuVar"), this);
-    m_notes->hide();
-    connect(m_notes, &QPushButton::clicked, this, &AccountBand::notesRequested);
-    layout->addWidget(m_notes, 0, Qt::AlignTop);
+    layout->addWidget(addNotesButton(), 0, Qt::AlignTop);
     layout->addStretch(1);
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("durum"));
-    layout->addWidget(m_status);
+    layout->addWidget(addStatus());
 }
 
 void AccountBand::showAccount(const data::RowSet& account) {
     const bool shown = account.isOpen() && account.currentRow() >= 0;
-    m_title->setText(shown ? account.value(QStringLiteral("UNVANI")).toString() : QString());
+    m_labels.value(QStringLiteral("UNVANI"))
+        ->setText(shown ? account.value(QStringLiteral("UNVANI")).toString() : QString());
     for (auto it = m_fields.begin(); it != m_fields.end(); ++it) {
         QString text;
         if (shown) {
@@ -172,16 +194,6 @@ void AccountBand::showAccount(const data::RowSet& account) {
     m_notes->setVisible(shown &&
                         !account.value(QStringLiteral("NOTLAR")).toString().trimmed().isEmpty());
 }
-
-QString AccountBand::text(const QString& column) const {
-    if (column == QLatin1String("UNVANI")) return m_title->text();
-    const QLineEdit* field = m_fields.value(column);
-    return field ? field->text() : QString();
-}
-
-void AccountBand::setStatus(const QString& text) { m_status->setText(text); }
-
-QString AccountBand::status() const { return m_status->text(); }
 
 // --- the commands ---
 

@@ -42,16 +42,14 @@ QIcon valueBadge(const QString& text);
 ui::GridColumn codedColumn(const QString& field, const QString& caption,
                            std::initializer_list<std::pair<QString, QString>> values);
 
-// The account band: the title in large bold letters, the phones and the totals as read-only
-// fields, and " Notu Var !" while the account has notes. Shows whatever row the account row
-// set stands on; blank when it is closed or empty.
-class AccountBand : public QWidget {
+// The band of a statement or movements page above its list: the movement's account or item
+// as read-only fields, " Notu Var !" while it has notes, and a status line. Shows whatever row
+// the party row set stands on; blank when it is closed or empty.
+class PartyBand : public QWidget {
     Q_OBJECT
   public:
-    explicit AccountBand(QWidget* parent = nullptr);
-
-    void showAccount(const data::RowSet& account);
-    // The text shown for a column ("UNVANI", "TEL_NO_1", "TOPLAM_BAKIYE", "BAKIYE_DURUM", ...).
+    virtual void showRow(const data::RowSet& party) = 0;
+    // The text shown for a column.
     QString text(const QString& column) const;
     QPushButton* notesButton() const { return m_notes; }
     // A line at the right end (the movements page tells there what is listed).
@@ -61,11 +59,27 @@ class AccountBand : public QWidget {
   Q_SIGNALS:
     void notesRequested();
 
-  private:
-    QLabel* m_title = nullptr;
-    QLabel* m_status = nullptr;
+  protected:
+    explicit PartyBand(QWidget* parent);
+    // The hidden " Notu Var !" button and the status line.
+    QPushButton* addNotesButton();
+    QLabel* addStatus();
+
+    QHash<QString, QLabel*> m_labels;  // the large names, by column
     QHash<QString, QLineEdit*> m_fields;
     QPushButton* m_notes = nullptr;
+    QLabel* m_status = nullptr;
+};
+
+// The account band: the title in large bold letters, the phones and the totals as read-only
+// fields, and " Notu Var !" while the account has notes.
+class AccountBand : public PartyBand {
+    Q_OBJECT
+  public:
+    explicit AccountBand(QWidget* parent = nullptr);
+
+    void showAccount(const data::RowSet& account);
+    void showRow(const data::RowSet& party) override { showAccount(party); }
 };
 
 // True when the row set stands on a row whose notes are not blank: a movement list shows its

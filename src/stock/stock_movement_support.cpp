@@ -224,7 +224,7 @@ void prepareItemStatement(data::CompanyData& company, const QVariant& itemId) {
 
 // --- the item band ---
 
-StockBand::StockBand(QWidget* parent) : QWidget(parent) {
+StockBand::StockBand(QWidget* parent) : PartyBand(parent) {
     setObjectName(QStringLiteral("stokBandi"));
     auto* layout = new QHBoxLayout(this);
 
@@ -239,12 +239,11 @@ StockBand::StockBand(QWidget* parent) : QWidget(parent) {
         label->setFont(f);
         label->setStyleSheet(QStringLiteral("color: grey;"));
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        m_labels.insert(QString::fromLatin1(key), label);
         return label;
     };
-    m_code = bigGrey("KODU");
-    m_name = bigGrey("ADI");
-    names->addWidget(m_code);
-    names->addWidget(m_name);
+    names->addWidget(bigGrey("KODU"));
+    names->addWidget(bigGrey("ADI"));
     names->addStretch(1);
     layout->addLayout(names);
 
@@ -254,13 +253,11 @@ StockBand::StockBand(QWidget* parent) : QWidget(parent) {
                  {"OZELKOD2", "Özel Kod 2 :", nullptr},
                  {"OZELKOD3", "Özel Kod 3 :", nullptr}},
                 true);
-    m_notes = ui::commandButton(QStringLiteral(" Notu Var !"), QStringLiteral("notuVar"), this);
-    QFont bold = m_notes->font();
+    QPushButton* notes = addNotesButton();
+    QFont bold = notes->font();
     bold.setBold(true);
-    m_notes->setFont(bold);
-    m_notes->hide();
-    connect(m_notes, &QPushButton::clicked, this, &StockBand::notesRequested);
-    layout->addWidget(m_notes, 0, Qt::AlignTop);
+    notes->setFont(bold);
+    layout->addWidget(notes, 0, Qt::AlignTop);
     layout->addStretch(1);
     addBandForm(layout, this, m_fields,
                 {{"GIREN_MIKTAR", "Stok Giriş :", "color: blue; font-weight: bold;"},
@@ -270,9 +267,7 @@ StockBand::StockBand(QWidget* parent) : QWidget(parent) {
                 true);
     for (const char* column : {"GIREN_MIKTAR", "CIKAN_MIKTAR", "KALAN_MIKTAR", "BAKIYE_DURUM"})
         m_fields.value(QString::fromLatin1(column))->setAlignment(Qt::AlignRight);
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("durum"));
-    layout->addWidget(m_status, 0, Qt::AlignTop);
+    layout->addWidget(addStatus(), 0, Qt::AlignTop);
 }
 
 void StockBand::showItem(const data::RowSet& item) {
@@ -280,26 +275,11 @@ void StockBand::showItem(const data::RowSet& item) {
     auto value = [&](const char* column) {
         return shown ? item.value(QString::fromLatin1(column)) : QVariant();
     };
-    m_code->setText(value("KODU").toString());
-    m_name->setText(value("ADI").toString());
+    for (const char* column : {"KODU", "ADI"})
+        m_labels.value(QString::fromLatin1(column))->setText(value(column).toString());
     for (auto it = m_fields.begin(); it != m_fields.end(); ++it)
         it.value()->setText(itemFieldText(item, it.key()));
     m_notes->setVisible(shown && !value("NOTLAR").toString().trimmed().isEmpty());
-}
-
-QString StockBand::text(const QString& column) const {
-    if (column == QLatin1String("KODU")) return m_code->text();
-    if (column == QLatin1String("ADI")) return m_name->text();
-    const QLineEdit* field = m_fields.value(column);
-    return field ? field->text() : QString();
-}
-
-void StockBand::setStatus(const QString& text) {
-    m_status->setText(text);
-}
-
-QString StockBand::status() const {
-    return m_status->text();
 }
 
 }  // namespace stock

@@ -83,29 +83,14 @@ inline constexpr int kStatementFirstRows = 200;
 
 // The item band of the statement and the movements page: code and name in bold grey letters,
 // producer and special codes, the totals and the state as read-only fields, " Notu Var !"
-// while the item has notes, and a status line at the right end. Shows whatever row the item
-// row set stands on; blank when it is closed or empty.
-class StockBand : public QWidget {
+// while the item has notes, and a status line at the right end.
+class StockBand : public accounts::PartyBand {
     Q_OBJECT
   public:
     explicit StockBand(QWidget* parent = nullptr);
 
     void showItem(const data::RowSet& item);
-    // The text shown for a column ("KODU", "ADI", "GIREN_MIKTAR", "BAKIYE_DURUM", ...).
-    QString text(const QString& column) const;
-    QPushButton* notesButton() const { return m_notes; }
-    void setStatus(const QString& text);
-    QString status() const;
-
-  Q_SIGNALS:
-    void notesRequested();
-
-  private:
-    QLabel* m_code = nullptr;
-    QLabel* m_name = nullptr;
-    QLabel* m_status = nullptr;
-    QHash<QString, QLineEdit*> m_fields;
-    QPushButton* m_notes = nullptr;
+    void showRow(const data::RowSet& party) override { showItem(party); }
 };
 
 }  // namespace stock
