@@ -6,6 +6,10 @@
 -- A consistent database returns no rows. Empty values read '(boş)'. Statements are
 -- separated by semicolons and contain none of their own.
 -- Text columns are compared with COLLATE UTF8 so that a difference in case counts.
+-- The queries also run on a database of an earlier schema version (the copy restored from the
+-- backup taken before an upgrade), so they call no function of the schema: the type of a
+-- purchase or sale ("iade", "açılış" in any letter case) is folded in place the way the
+-- triggers' TURKCE_KATLA folds it.
 
 -- Account movements: BORC_TUTAR, ALACAK_TUTAR, YIL, AY.
 SELECT CAST('CARI_HAREKET ' || H.ID || ' BORC_TUTAR' AS VARCHAR(120)) AS WHAT,
@@ -378,7 +382,7 @@ FROM (
     UNION ALL
     SELECT 'ALIS', A.ID, 'cari hareketi',
            IIF(A.CARI_ISLE = 1 AND A.CARI_KART_ID IS NOT NULL
-               AND TURKCE_KATLA(A.HAREKET_TIPI) IS DISTINCT FROM 'açılış', 1, 0),
+               AND LOWER(REPLACE(REPLACE(A.HAREKET_TIPI COLLATE UTF8, 'İ', 'i'), 'I', 'ı')) IS DISTINCT FROM 'açılış', 1, 0),
            (SELECT COUNT(*) FROM CARI_HAREKET H
             WHERE H.ALIS_ID = A.ID AND H.ISLEM_YERI = 'ALIS' AND H.EDIT_RECORD = 1)
     FROM ALIS A
@@ -391,7 +395,7 @@ FROM (
     UNION ALL
     SELECT 'SATIS', S.ID, 'cari hareketi',
            IIF(S.CARI_ISLE = 1 AND S.CARI_KART_ID IS NOT NULL
-               AND TURKCE_KATLA(S.HAREKET_TIPI) IS DISTINCT FROM 'açılış', 1, 0),
+               AND LOWER(REPLACE(REPLACE(S.HAREKET_TIPI COLLATE UTF8, 'İ', 'i'), 'I', 'ı')) IS DISTINCT FROM 'açılış', 1, 0),
            (SELECT COUNT(*) FROM CARI_HAREKET H
             WHERE H.SATIS_ID = S.ID AND H.ISLEM_YERI = 'SATIS' AND H.EDIT_RECORD = 1)
     FROM SATIS S
@@ -447,17 +451,17 @@ FROM (
             WHEN 11 THEN H.ACIKLAMA END AS VARCHAR(200)) COLLATE UTF8 AS OKUNAN
     FROM (
         SELECT 'ALIS' AS KAYNAK, A.ID, A.STOK_KART_ID, A.CARI_KART_ID, A.TARIH,
-               IIF(TURKCE_KATLA(A.HAREKET_TIPI) = 'iade', 'C', 'G') AS YON, A.MIKTAR, A.BIRIM_FIYAT,
+               IIF(LOWER(REPLACE(REPLACE(A.HAREKET_TIPI COLLATE UTF8, 'İ', 'i'), 'I', 'ı')) = 'iade', 'C', 'G') AS YON, A.MIKTAR, A.BIRIM_FIYAT,
                A.BIRIM, A.HAREKET_TIPI, A.EVRAK_NO, A.VADE_TARIHI,
-               TRIM(CASE WHEN TURKCE_KATLA(A.HAREKET_TIPI) = 'iade' THEN 'ALIŞ İADE'
-                    WHEN TURKCE_KATLA(A.HAREKET_TIPI) = 'açılış' THEN 'AÇILIŞ' ELSE 'ALIŞ' END) AS ACIKLAMA
+               TRIM(CASE WHEN LOWER(REPLACE(REPLACE(A.HAREKET_TIPI COLLATE UTF8, 'İ', 'i'), 'I', 'ı')) = 'iade' THEN 'ALIŞ İADE'
+                    WHEN LOWER(REPLACE(REPLACE(A.HAREKET_TIPI COLLATE UTF8, 'İ', 'i'), 'I', 'ı')) = 'açılış' THEN 'AÇILIŞ' ELSE 'ALIŞ' END) AS ACIKLAMA
         FROM ALIS A
         UNION ALL
         SELECT 'SATIS', S.ID, S.STOK_KART_ID, S.CARI_KART_ID, S.TARIH,
-               IIF(TURKCE_KATLA(S.HAREKET_TIPI) = 'iade', 'G', 'C'), S.MIKTAR, S.BIRIM_FIYAT,
+               IIF(LOWER(REPLACE(REPLACE(S.HAREKET_TIPI COLLATE UTF8, 'İ', 'i'), 'I', 'ı')) = 'iade', 'G', 'C'), S.MIKTAR, S.BIRIM_FIYAT,
                S.BIRIM, S.HAREKET_TIPI, S.EVRAK_NO, S.VADE_TARIHI,
-               TRIM(CASE WHEN TURKCE_KATLA(S.HAREKET_TIPI) = 'iade' THEN 'SATIŞ İADE'
-                    WHEN TURKCE_KATLA(S.HAREKET_TIPI) = 'açılış' THEN 'AÇILIŞ' ELSE 'SATIŞ' END)
+               TRIM(CASE WHEN LOWER(REPLACE(REPLACE(S.HAREKET_TIPI COLLATE UTF8, 'İ', 'i'), 'I', 'ı')) = 'iade' THEN 'SATIŞ İADE'
+                    WHEN LOWER(REPLACE(REPLACE(S.HAREKET_TIPI COLLATE UTF8, 'İ', 'i'), 'I', 'ı')) = 'açılış' THEN 'AÇILIŞ' ELSE 'SATIŞ' END)
         FROM SATIS S
     ) O
     JOIN STOK_HAREKET H
@@ -513,18 +517,18 @@ FROM (
             WHEN 13 THEN H.BIRIM END AS VARCHAR(200)) COLLATE UTF8 AS OKUNAN
     FROM (
         SELECT 'ALIS' AS KAYNAK, A.ID, A.CARI_KART_ID, A.TARIH,
-               IIF(TURKCE_KATLA(A.HAREKET_TIPI) = 'iade', 'B', 'A') AS BORC_ALACAK, A.TUTAR,
+               IIF(LOWER(REPLACE(REPLACE(A.HAREKET_TIPI COLLATE UTF8, 'İ', 'i'), 'I', 'ı')) = 'iade', 'B', 'A') AS BORC_ALACAK, A.TUTAR,
                A.VADE_TARIHI, A.EVRAK_NO, COALESCE(A.HAREKET_TIPI, 'ALIŞ') AS EVRAK_TIPI,
-               TRIM(CASE WHEN TURKCE_KATLA(A.HAREKET_TIPI) = 'iade' THEN 'ALIŞ İADE' ELSE 'ALIŞ' END) AS ACIKLAMA,
-               A.STOK_KART_ID, IIF(TURKCE_KATLA(A.HAREKET_TIPI) = 'iade', 'C', 'G') AS YON,
+               TRIM(CASE WHEN LOWER(REPLACE(REPLACE(A.HAREKET_TIPI COLLATE UTF8, 'İ', 'i'), 'I', 'ı')) = 'iade' THEN 'ALIŞ İADE' ELSE 'ALIŞ' END) AS ACIKLAMA,
+               A.STOK_KART_ID, IIF(LOWER(REPLACE(REPLACE(A.HAREKET_TIPI COLLATE UTF8, 'İ', 'i'), 'I', 'ı')) = 'iade', 'C', 'G') AS YON,
                A.MIKTAR, A.BIRIM_FIYAT, A.BIRIM
         FROM ALIS A
         UNION ALL
         SELECT 'SATIS', S.ID, S.CARI_KART_ID, S.TARIH,
-               IIF(TURKCE_KATLA(S.HAREKET_TIPI) = 'iade', 'A', 'B'), S.TUTAR,
+               IIF(LOWER(REPLACE(REPLACE(S.HAREKET_TIPI COLLATE UTF8, 'İ', 'i'), 'I', 'ı')) = 'iade', 'A', 'B'), S.TUTAR,
                S.VADE_TARIHI, S.EVRAK_NO, COALESCE(S.HAREKET_TIPI, 'SATIŞ'),
-               TRIM(CASE WHEN TURKCE_KATLA(S.HAREKET_TIPI) = 'iade' THEN 'SATIŞ İADE' ELSE 'SATIŞ' END),
-               S.STOK_KART_ID, IIF(TURKCE_KATLA(S.HAREKET_TIPI) = 'iade', 'G', 'C'),
+               TRIM(CASE WHEN LOWER(REPLACE(REPLACE(S.HAREKET_TIPI COLLATE UTF8, 'İ', 'i'), 'I', 'ı')) = 'iade' THEN 'SATIŞ İADE' ELSE 'SATIŞ' END),
+               S.STOK_KART_ID, IIF(LOWER(REPLACE(REPLACE(S.HAREKET_TIPI COLLATE UTF8, 'İ', 'i'), 'I', 'ı')) = 'iade', 'G', 'C'),
                S.MIKTAR, S.BIRIM_FIYAT, S.BIRIM
         FROM SATIS S
     ) O
