@@ -66,8 +66,8 @@ class PageView : public QWidget {
         } else {
             const QSizeF mm = m_owner.pages().page(page).sizeMm;
             const double s = m_owner.scale();
-            setFixedSize(int(std::ceil(mm.width() * s)) + 2 * kBorder,
-                         int(std::ceil(mm.height() * s)) + 2 * kBorder);
+            setFixedSize(int(std::lround(mm.width() * s)) + 2 * kBorder,
+                         int(std::lround(mm.height() * s)) + 2 * kBorder);
         }
         update();
     }
@@ -371,6 +371,8 @@ void Frm_Rapor_Onizleme::resizeEvent(QResizeEvent* event) {
 
 bool Frm_Rapor_Onizleme::findNext(const QString& text) {
     if (text.isEmpty() || m_pages.pageCount() == 0) return false;
+    // F3 goes on with the search last made, however it was started.
+    if (m_searchEdit->text() != text) m_searchEdit->setText(text);
     const QString wanted = folded(text);
     int page = std::max(0, m_page), item = 0;
     if (wanted == m_search && m_markPage >= 0) {
