@@ -3,10 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPrinter>
 #include <QProcess>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QtTest/QTest>
+#include <cmath>
 
 #include "report_fixture.h"
 #include "reports/frm_datamodule_rapor.h"
@@ -112,6 +114,20 @@ TEST_F(PreviewTest, ZoomsByKeysAndToFitTheWindow) {
     EXPECT_GT(m_preview->scale(), whole);
     EXPECT_LE(scroll->widget()->width(), room.width());
     EXPECT_GT(scroll->widget()->width(), room.width() * 3 / 4);
+
+    // The screen shows the page painted: white paper with the framed title on it.
+    const QImage shown = scroll->widget()->grab().toImage();
+    const double s = m_preview->scale();
+    const int border = (scroll->widget()->width() - int(std::lround(210 * s))) / 2;
+    EXPECT_EQ(shown.pixelColor(border + int(100 * s), border + int(200 * s)), QColor(Qt::white));
+    int inked = 0;  // the frame's top line, antialiased at this scale
+    for (int x = border + int(5 * s); x < border + int(60 * s); ++x)
+        for (int y = border + int(9 * s); y <= border + int(11 * s); ++y)
+            if (shown.pixelColor(x, y) != QColor(Qt::white)) {
+                ++inked;
+                break;
+            }
+    EXPECT_GT(inked, int(50 * s));
 }
 
 TEST_F(PreviewTest, SearchFindsTextOnALaterPageWhateverTheCase) {
@@ -175,6 +191,20 @@ TEST_F(PreviewTest, ExportsPdfImagesAndText) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(file.readAll()),
               QStringLiteral("Ahmet Yılmaz\n\fŞükrü Öztürk\n\fCeyda Işık\n"));
+
+    // Printing takes the same painting; a range prints only its pages.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(m_dir.file(QStringLiteral("yazici.pdf")));
+    m_preview->print(printer, 1, 2);
+    QProcess printed;
+    printed.start(QStringLiteral("pdftotext"), {printer.outputFileName(), QStringLiteral("-")});
+    ASSERT_TRUE(printed.waitForFinished(30000));
+    const QStringList printedPages = QString::fromUtf8(printed.readAllStandardOutput())
+                                         .split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(printedPages.size(), 2);
+    EXPECT_TRUE(printedPages[0].contains(QStringLiteral("Şükrü Öztürk")));
+    EXPECT_TRUE(printedPages[1].contains(QStringLiteral("Ceyda Işık")));
 
     // A folder that is not there: the message names the file, nothing is half written.
     EXPECT_THROW(m_preview->exportPdf(m_dir.file(QStringLiteral("yok/liste.pdf"))),
