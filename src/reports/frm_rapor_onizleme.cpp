@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,6 +74,31 @@ class PageView : public QWidget {
     }
 
   protected:
+    // The arrows move over a page larger than the window, as the mouse wheel does.
+    void keyPressEvent(QKeyEvent* event) override {
+        QScrollArea* area = m_owner.findChild<QScrollArea*>();
+        QScrollBar* bar = nullptr;
+        int direction = 1;
+        switch (event->key()) {
+            case Qt::Key_Up:
+                direction = -1;
+                [[fallthrough]];
+            case Qt::Key_Down:
+                bar = area->verticalScrollBar();
+                break;
+            case Qt::Key_Left:
+                direction = -1;
+                [[fallthrough]];
+            case Qt::Key_Right:
+                bar = area->horizontalScrollBar();
+                break;
+            default:
+                QWidget::keyPressEvent(event);
+                return;
+        }
+        bar->setValue(bar->value() + direction * std::max(bar->singleStep(), height() / 20));
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(rect(), palette().color(QPalette::Dark));
@@ -271,20 +297,9 @@ void Frm_Rapor_Onizleme::buildActions() {
         "find"));
     hidden(add(
         QStringLiteral("Büyüt"), {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-        [this] {
-            setZoom(m_zoom < Zoom::Percent50
-                        ? Zoom::Percent100
-                        : Zoom(std::min(int(Zoom::Percent200), int(m_zoom) + 1)));
-        },
-        "zoomIn"));
+        [this] { stepZoom(1); }, "zoomIn"));
     hidden(add(
-        QStringLiteral("Küçült"), {QKeySequence::ZoomOut},
-        [this] {
-            setZoom(m_zoom < Zoom::Percent50
-                        ? Zoom::Percent75
-                        : Zoom(std::max(int(Zoom::Percent50), int(m_zoom) - 1)));
-        },
-        "zoomOut"));
+        QStringLiteral("Küçült"), {QKeySequence::ZoomOut}, [this] { stepZoom(-1); }, "zoomOut"));
     hidden(add(
         QStringLiteral("Tüm Sayfa"), {QKeySequence(Qt::CTRL | Qt::Key_1)},
         [this] { setZoom(Zoom::WholePage); }, "wholePage"));
@@ -333,6 +348,23 @@ void Frm_Rapor_Onizleme::setZoom(Zoom zoom) {
     const QSignalBlocker block(m_zoomBox);
     m_zoomBox->setCurrentIndex(int(zoom));
     m_view->relayout();
+}
+
+void Frm_Rapor_Onizleme::stepZoom(int direction) {
+    // From a fitting zoom, the next percentage beyond the size shown.
+    const double now = scale() / (m_view->logicalDpiX() / kMmPerInch);
+    const std::pair<Zoom, double> steps[] = {{Zoom::Percent50, 0.5},
+                                             {Zoom::Percent75, 0.75},
+                                             {Zoom::Percent100, 1},
+                                             {Zoom::Percent150, 1.5},
+                                             {Zoom::Percent200, 2}};
+    if (direction > 0) {
+        for (const auto& [zoom, factor] : steps)
+            if (factor > now + 1e-6) return setZoom(zoom);
+    } else {
+        for (auto it = std::rbegin(steps); it != std::rend(steps); ++it)
+            if (it->second < now - 1e-6) return setZoom(it->first);
+    }
 }
 
 double Frm_Rapor_Onizleme::scale() const {
@@ -446,7 +478,9 @@ QStringList Frm_Rapor_Onizleme::exportImages(const QString& path, int dotsPerInc
                                                            .arg(i + 1)
                                                            .arg(info.suffix()));
         QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || !renderPage(i, dotsPerInch).save(&out, format, 90) ||
+        if (!out.open(QIODevice::WriteOnly) ||
+            !renderPage(i, dotsPerInch)
+                 .save(&out, format, suffix == QLatin1String("jpg") ? 90 : -1) ||
             !out.commit())
             throw report::ReportError(
                 QStringLiteral("Resim dosyası yazılamadı: %1 (%2)").arg(file, out.errorString()));

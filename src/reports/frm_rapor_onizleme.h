@@ -45,6 +45,8 @@ class Frm_Rapor_Onizleme : public QDialog {
     int currentPage() const { return m_page; }  // from 0; -1 when there are no pages
     void showPage(int index);
     void setZoom(Zoom zoom);
+    // Ctrl++ and Ctrl+-: the next percentage up or down from the size shown.
+    void stepZoom(int direction);
     Zoom zoom() const { return m_zoom; }
     // Screen pixels per millimetre at the zoom now in force.
     double scale() const;

@@ -21,15 +21,11 @@ QVariant RowSetDataset::value(const QString& field) const {
     return m_rows.value(field);
 }
 
-void RowSetDataset::masterMoved(const report::Dataset& master) {
-    // The row set's own link re-reads it whenever its master's current row changes, which
-    // the engine's move has just done. What is left: a link to a master whose move did not
-    // change its current row finds the detail already on it; a detail that is closed, or
-    // whose rows are still arriving, is read whole now.
-    const auto* masterRows = dynamic_cast<const RowSetDataset*>(&master);
-    if (masterRows && m_rows.master() == &masterRows->rowSet() && m_rows.isOpen() &&
-        m_rows.isStale())
-        m_rows.refresh();
+void RowSetDataset::masterMoved(const report::Dataset&) {
+    // The row set's own link (RowSet::setMaster) has already read it again for the master's
+    // new current row, as the engine's move of the master changed that row; a move onto the
+    // row the master already stood on leaves the detail on it. What is left is a detail
+    // that is closed, or whose rows are still arriving: it is read whole now.
     readAll();
 }
 

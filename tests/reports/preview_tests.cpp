@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QtTest/QTest>
 #include <cmath>
@@ -114,6 +115,26 @@ TEST_F(PreviewTest, ZoomsByKeysAndToFitTheWindow) {
     EXPECT_GT(m_preview->scale(), whole);
     EXPECT_LE(scroll->widget()->width(), room.width());
     EXPECT_GT(scroll->widget()->width(), room.width() * 3 / 4);
+
+    // At 200 % the page is larger than the window; the arrows move over it. From the page
+    // width, zooming in goes to the next percentage above what it shows.
+    const double widthPercent = m_preview->scale() / natural;
+    key(Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_GT(m_preview->scale() / natural, widthPercent);
+    EXPECT_LE(m_preview->scale() / natural, widthPercent + 0.5);
+    m_preview->setZoom(Preview::Zoom::Percent150);
+    key(Qt::Key_Plus, Qt::ControlModifier);
+    key(Qt::Key_Plus, Qt::ControlModifier);  // stays at the largest
+    EXPECT_EQ(m_preview->zoom(), Preview::Zoom::Percent200);
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    const int down = scroll->verticalScrollBar()->value();
+    EXPECT_GT(down, 0);
+    key(Qt::Key_Up);
+    EXPECT_LT(scroll->verticalScrollBar()->value(), down);
+    key(Qt::Key_Right);
+    EXPECT_GT(scroll->horizontalScrollBar()->value(), 0);
+    key(Qt::Key_2, Qt::ControlModifier);
 
     // The screen shows the page painted: white paper with the framed title on it.
     const QImage shown = scroll->widget()->grab().toImage();
