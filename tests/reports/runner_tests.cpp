@@ -4,11 +4,13 @@
 #include <QtTest/QTest>
 
 #include "core/decimal.h"
+#include "data/registry_data.h"
 #include "report_fixture.h"
 #include "reports/filter_dates.h"
 #include "reports/frm_datamodule_rapor.h"
 #include "reports/frm_rapor_onizleme.h"
 #include "reports/row_set_dataset.h"
+#include "support/temp_installation.h"
 
 namespace reportstest {
 namespace {
@@ -97,6 +99,53 @@ TEST_F(RunnerTest, DetailRowsFollowTheMasterAndRowSetsKeepTheirRows) {
     EXPECT_EQ(ust.currentRow(), 1);
     EXPECT_EQ(alt.rowCount(), 1);
     EXPECT_EQ(alt.value(QStringLiteral("ACIKLAMA")).toString(), QStringLiteral("b1"));
+}
+
+TEST_F(RunnerTest, CompanyHeaderReadsTheLoggedInCompanyRow) {
+    testsupport::TempInstallation installation;
+    installation.addCompany(QStringLiteral("Birinci"), QStringLiteral("A"));
+    installation.addCompany(QStringLiteral("İkinci Gıda Ltd. Şti."), QStringLiteral("B"));
+    data::RegistryData registry;
+    registry.connectTo(installation.params(installation.registryPath()));
+    data::RowSet& companies = registry.Tbl_Firmalar();
+    companies.open();
+    ASSERT_TRUE(
+        companies.locate(QStringLiteral("FIRMA_KODU"), QStringLiteral("İkinci Gıda Ltd. Şti.")));
+    const int logged = companies.currentRow();
+    addAccount(QStringLiteral("Ahmet"));
+    addAccount(QStringLiteral("Berk"));
+    data::RowSet& rows = rs("Tbl_Rapor");
+    rows.setSql(QStringLiteral("select UNVANI from CARI_KART order by ID"));
+
+    const QString path = writeTemplate(
+        QStringLiteral("baslik.fr3"),
+        QStringLiteral(
+            "<band kind=\"pageHeader\" height=\"6\"><text name=\"F\" x=\"0\" y=\"0\" "
+            "width=\"80\" height=\"5\">[Fr_Firma.\"UNVANI\"]</text></band>"
+            "<band kind=\"masterData\" dataset=\"Fr_Rapor\" height=\"6\"><text name=\"U\" "
+            "x=\"0\" y=\"0\" width=\"80\" height=\"5\">[Fr_Rapor.\"UNVANI\"]</text></band>"));
+    Frm_DataModule_Rapor module(m_data, &registry);
+    module.bind(QStringLiteral("Fr_Rapor"), &rows);
+    auto pages = module.prepare(path);
+    ASSERT_TRUE(pages.has_value()) << m_dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(texts(*pages), (QStringList{"İkinci Gıda Ltd. Şti.", "Ahmet", "Berk"}));
+    EXPECT_EQ(companies.currentRow(), logged);
+
+    // A report may bind it to a row set of its own; the binding stays until changed.
+    data::RowSet& other = rs("Tbl_Rapor_Ust");
+    other.setSql(QStringLiteral("select 'Şube' as UNVANI from rdb$database"));
+    module.bind(QStringLiteral("FR_FIRMA"), &other);
+    pages = module.prepare(path);
+    ASSERT_TRUE(pages.has_value());
+    EXPECT_EQ(texts(*pages).value(0), QStringLiteral("Şube"));
+    pages = module.prepare(path);
+    ASSERT_TRUE(pages.has_value());
+    EXPECT_EQ(texts(*pages).value(0), QStringLiteral("Şube"));
+    module.bind(QStringLiteral("Fr_Firma"), nullptr);
+    pages = module.prepare(path);
+    ASSERT_TRUE(pages.has_value());
+    EXPECT_EQ(texts(*pages).value(0), QStringLiteral("İkinci Gıda Ltd. Şti."));
+    registry.disconnect();
 }
 
 TEST_F(RunnerTest, MissingTemplateGivesAnEmptyReportSilently) {
