@@ -65,8 +65,7 @@ QVariant Frm_DataModule_Rapor::variable(const QString& name) const {
             return {};
         const QVariant amount = movements.value(QStringLiteral("TUTAR"));
         if (fb::isNull(amount)) return {};
-        if (amount.canConvert<core::Decimal>() &&
-            amount.metaType() == QMetaType::fromType<core::Decimal>())
+        if (amount.metaType() == QMetaType::fromType<core::Decimal>())
             return report::amountInWords(amount.value<core::Decimal>());
         bool ok = false;
         const qint64 whole = amount.toLongLong(&ok);
