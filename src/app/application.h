@@ -7,6 +7,7 @@
 #include "data/company_data.h"
 #include "data/credential_store.h"
 #include "data/registry_data.h"
+#include "reports/frm_datamodule_rapor.h"
 
 namespace app {
 
@@ -31,12 +32,14 @@ class Application : public QObject {
     FRMANAFORM* mainWindow() const { return m_main.get(); }
     data::RegistryData& registry() { return m_registry; }
     data::CompanyData& company() { return m_company; }
+    reports::Frm_DataModule_Rapor& reports() { return m_reports; }
 
   private:
     void showMainWindow();
 
     data::RegistryData m_registry;  // Frm_DataModule_Firma
     data::CompanyData m_company;    // Frm_DataModule
+    reports::Frm_DataModule_Rapor m_reports{m_company, &m_registry};
     data::CredentialStore m_store;
     std::unique_ptr<FRMANAFORM> m_main;
 };

@@ -1,0 +1,149 @@
+#include "reports/frm_datamodule_rapor.h"
+
+#include <QFileInfo>
+#include <vector>
+
+#include "core/dialogs.h"
+#include "data/company_data.h"
+#include "data/registry_data.h"
+#include "fb/database.h"
+#include "reports/filter_dates.h"
+#include "reports/frm_rapor_onizleme.h"
+#include "ui/error_display.h"
+#include "ui/wait_cursor.h"
+
+namespace reports {
+
+namespace {
+
+const QString kFirma = QStringLiteral("fr_firma");
+const QStringList kDatasetNames = {QStringLiteral("Fr_Rapor"), QStringLiteral("Fr_Rapor_Ust"),
+                                   QStringLiteral("Fr_Rapor_Alt"), QStringLiteral("Fr_Firma")};
+
+QVariant dateOrNothing(const QDate& d) {
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+}  // namespace
+
+Frm_DataModule_Rapor::Frm_DataModule_Rapor(data::CompanyData& company, data::RegistryData* registry,
+                                           QObject* parent)
+    : QObject(parent), m_company(company), m_registry(registry) {
+    m_report.setVariables([this](const QString& name) { return variable(name); });
+}
+
+Frm_DataModule_Rapor::~Frm_DataModule_Rapor() = default;
+
+void Frm_DataModule_Rapor::bind(const QString& datasetName, data::RowSet* rows) {
+    if (rows)
+        m_bound.insert(datasetName.toLower(), rows);
+    else
+        m_bound.remove(datasetName.toLower());
+}
+
+data::RowSet* Frm_DataModule_Rapor::boundRowSet(const QString& datasetName) const {
+    const QString key = datasetName.toLower();
+    if (data::RowSet* rows = m_bound.value(key, nullptr)) return rows;
+    if (key == kFirma && m_registry && m_registry->isConnected()) {
+        try {
+            return &m_registry->Tbl_Firmalar();
+        } catch (const fb::DbError&) {
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+QVariant Frm_DataModule_Rapor::variable(const QString& name) const {
+    const QString key = name.toLower();
+    if (key == QLatin1String("tutar_yazi")) {
+        const QString table = QStringLiteral("Tbl_Cari_Hareket");
+        if (!m_company.isConnected() || !m_company.hasRowSet(table)) return {};
+        const data::RowSet& movements = m_company.rowSet(table);
+        if (!movements.isOpen() || movements.currentRow() < 0 ||
+            movements.columnIndex(QStringLiteral("TUTAR")) < 0)
+            return {};
+        const QVariant amount = movements.value(QStringLiteral("TUTAR"));
+        if (fb::isNull(amount)) return {};
+        if (amount.metaType() == QMetaType::fromType<core::Decimal>())
+            return report::amountInWords(amount.value<core::Decimal>());
+        bool ok = false;
+        const qint64 whole = amount.toLongLong(&ok);
+        if (ok) return report::amountInWords(core::Decimal::fromInteger(whole));
+        const auto parsed = core::Decimal::parse(amount.toString());
+        return parsed ? QVariant(report::amountInWords(*parsed)) : QVariant();
+    }
+    if (key == QLatin1String("baslangic_tarihi") || key == QLatin1String("bitis_tarihi")) {
+        QDate start, end;
+        if (!openFilterDates(&start, &end)) return {};
+        return dateOrNothing(key == QLatin1String("baslangic_tarihi") ? start : end);
+    }
+    return {};
+}
+
+std::optional<report::PreparedReport> Frm_DataModule_Rapor::prepare(const QString& templatePath) {
+    ui::WaitCursor wait;
+    // Datasets live for this preparation only; the engine holds pointers to them.
+    std::vector<std::unique_ptr<RowSetDataset>> datasets;
+    struct Position {
+        data::RowSet* rows;
+        int row;
+    };
+    std::vector<Position> positions;
+    // The engine must not keep pointers to the datasets that end with this call.
+    struct Unbind {
+        report::Report& r;
+        ~Unbind() {
+            for (const QString& name : kDatasetNames) r.bindDataset(name, nullptr);
+        }
+    } unbind{m_report};
+    try {
+        m_report.load(templatePath);
+        for (const QString& name : kDatasetNames) {
+            data::RowSet* rows = boundRowSet(name);
+            if (!rows) continue;
+            datasets.push_back(std::make_unique<RowSetDataset>(*rows));
+            m_report.bindDataset(name, datasets.back().get());
+        }
+        // Masters before their details: a detail opened first would read for no master row.
+        for (const auto& d : datasets)
+            if (!d->rowSet().master()) d->readAll();
+        for (const auto& d : datasets) {
+            d->readAll();
+            if (!d->rowSet().master())
+                positions.push_back({&d->rowSet(), d->rowSet().currentRow()});
+        }
+        report::PreparedReport pages = m_report.prepare();
+        // The windows behind the report go on showing the rows they stood on.
+        for (const Position& p : positions)
+            if (p.row >= 0) p.rows->moveTo(p.row);
+        return pages;
+    } catch (const report::ReportError& e) {
+        wait.release();
+        core::Dialogs::current().message(QStringLiteral("Hata"), e.message(),
+                                         core::Dialogs::Icon::Error);
+    } catch (const fb::DbError& e) {
+        wait.release();
+        ui::showDatabaseError(e);
+    }
+    return std::nullopt;
+}
+
+void Frm_DataModule_Rapor::runReport(const QString& templatePath, QWidget* parent) {
+    show(templatePath, parent, false);
+}
+
+void Frm_DataModule_Rapor::designReport(const QString& templatePath, QWidget* parent) {
+    show(templatePath, parent, true);
+}
+
+void Frm_DataModule_Rapor::show(const QString& templatePath, QWidget* parent, bool design) {
+    std::optional<report::PreparedReport> pages = prepare(templatePath);
+    if (!pages) return;
+    Frm_Rapor_Onizleme preview(std::move(*pages), QFileInfo(templatePath).completeBaseName(),
+                               parent);
+    if (design) preview.setNote(kDesignerNotReady);
+    preview.exec();
+}
+
+}  // namespace reports

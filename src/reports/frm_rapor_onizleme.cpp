@@ -1,0 +1,618 @@
+#include "reports/frm_rapor_onizleme.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "core/dialogs.h"
+#include "report/report_error.h"
+
+namespace reports {
+
+namespace {
+
+constexpr double kMmPerInch = 25.4;
+// Room around the page on the screen, in pixels.
+constexpr int kBorder = 12;
+
+QString folded(const QString& text) {
+    static const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+    return turkish.toLower(text);
+}
+
+QPageLayout layoutFor(const report::PreparedPage& page) {
+    const bool landscape = page.sizeMm.width() > page.sizeMm.height();
+    const QSizeF portrait = landscape ? page.sizeMm.transposed() : page.sizeMm;
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
+                       QPageLayout::Millimeter, QMarginsF());
+}
+
+}  // namespace
+
+// The page shown, at the dialog's zoom, with the last search match marked.
+class PageView : public QWidget {
+  public:
+    explicit PageView(Frm_Rapor_Onizleme& owner) : QWidget(nullptr), m_owner(owner) {
+        setFocusPolicy(Qt::StrongFocus);
+        setAutoFillBackground(false);
+    }
+
+    void relayout() {
+        const int page = m_owner.currentPage();
+        if (page < 0) {
+            setFixedSize(1, 1);
+        } else {
+            const QSizeF mm = m_owner.pages().page(page).sizeMm;
+            const double s = m_owner.scale();
+            setFixedSize(int(std::lround(mm.width() * s)) + 2 * kBorder,
+                         int(std::lround(mm.height() * s)) + 2 * kBorder);
+        }
+        update();
+    }
+
+  protected:
+    // The arrows move over a page larger than the window, as the mouse wheel does.
+    void keyPressEvent(QKeyEvent* event) override {
+        QScrollArea* area = m_owner.findChild<QScrollArea*>();
+        QScrollBar* bar = nullptr;
+        int direction = 1;
+        switch (event->key()) {
+            case Qt::Key_Up:
+                direction = -1;
+                [[fallthrough]];
+            case Qt::Key_Down:
+                bar = area->verticalScrollBar();
+                break;
+            case Qt::Key_Left:
+                direction = -1;
+                [[fallthrough]];
+            case Qt::Key_Right:
+                bar = area->horizontalScrollBar();
+                break;
+            default:
+                QWidget::keyPressEvent(event);
+                return;
+        }
+        bar->setValue(bar->value() + direction * std::max(bar->singleStep(), height() / 20));
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().color(QPalette::Dark));
+        const int page = m_owner.currentPage();
+        if (page < 0) return;
+        const report::PreparedPage& p = m_owner.pages().page(page);
+        const double s = m_owner.scale();
+        painter.translate(kBorder, kBorder);
+        painter.fillRect(QRectF(QPointF(0, 0), p.sizeMm * s), Qt::white);
+        painter.save();
+        // paintPage takes a millimetre for what the device's logical resolution says; the
+        // zoom scales on top of that.
+        const double zoom = s / (logicalDpiX() / kMmPerInch);
+        painter.scale(zoom, zoom);
+        m_owner.pages().paintPage(page, painter);
+        painter.restore();
+        const int marked = m_owner.markedItem();
+        if (marked >= 0) {
+            const QRectF r = p.items.at(marked).rect;
+            painter.fillRect(QRectF(r.x() * s, r.y() * s, r.width() * s, r.height() * s),
+                             QColor(255, 220, 0, 110));
+        }
+    }
+
+  private:
+    Frm_Rapor_Onizleme& m_owner;
+};
+
+Frm_Rapor_Onizleme::Frm_Rapor_Onizleme(report::PreparedReport pages, const QString& title,
+                                       QWidget* parent)
+    : QDialog(parent), m_pages(std::move(pages)), m_title(title) {
+    setWindowTitle(title.isEmpty() ? QStringLiteral("Önizleme")
+                                   : QStringLiteral("Önizleme - %1").arg(title));
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    setModal(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* toolbar = new QToolBar(this);
+    layout->addWidget(toolbar);
+
+    m_note = new QLabel(this);
+    m_note->setWordWrap(true);
+    m_note->setMargin(6);
+    m_note->setStyleSheet(QStringLiteral("background: #fff4c2; color: black;"));
+    m_note->hide();
+    layout->addWidget(m_note);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_view = new PageView(*this);
+    m_scroll->setWidget(m_view);
+    layout->addWidget(m_scroll, 1);
+
+    m_pageBox = new QSpinBox(this);
+    m_pageBox->setMinimum(1);
+    m_pageBox->setMaximum(std::max(1, m_pages.pageCount()));
+    m_pageBox->setKeyboardTracking(false);
+    m_pageBox->setToolTip(QStringLiteral("Sayfa numarası (Ctrl+G)"));
+    m_pageCount = new QLabel(QStringLiteral(" / %1 ").arg(m_pages.pageCount()), this);
+
+    m_zoomBox = new QComboBox(this);
+    m_zoomBox->addItems({QStringLiteral("Tüm Sayfa"), QStringLiteral("Sayfa Genişliği"),
+                         QStringLiteral("%50"), QStringLiteral("%75"), QStringLiteral("%100"),
+                         QStringLiteral("%150"), QStringLiteral("%200")});
+    m_zoomBox->setCurrentIndex(int(m_zoom));
+
+    m_searchEdit = new QLineEdit(this);
+    m_searchEdit->setPlaceholderText(QStringLiteral("Aranacak metin"));
+    m_searchEdit->setClearButtonEnabled(true);
+    m_searchEdit->setMaximumWidth(220);
+
+    buildActions();
+    toolbar->addActions(actions().mid(0, 2));
+    toolbar->addWidget(m_pageBox);
+    toolbar->addWidget(m_pageCount);
+    toolbar->addActions(actions().mid(2, 2));
+    toolbar->addSeparator();
+    auto* zoomLabel = new QLabel(QStringLiteral(" &Yakınlaştırma: "), this);
+    zoomLabel->setBuddy(m_zoomBox);
+    toolbar->addWidget(zoomLabel);
+    toolbar->addWidget(m_zoomBox);
+    toolbar->addSeparator();
+    auto* searchLabel = new QLabel(QStringLiteral(" &Ara: "), this);
+    searchLabel->setBuddy(m_searchEdit);
+    toolbar->addWidget(searchLabel);
+    toolbar->addWidget(m_searchEdit);
+    for (QAction* a : actions().mid(4)) {
+        if (a->objectName() == QLatin1String("export")) {
+            auto* button = new QToolButton(this);
+            button->setDefaultAction(a);
+            button->setPopupMode(QToolButton::InstantPopup);
+            toolbar->addWidget(button);
+        } else if (!a->property("hidden").toBool()) {
+            toolbar->addAction(a);
+        }
+    }
+
+    connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int v) { showPage(v - 1); });
+    connect(m_zoomBox, &QComboBox::currentIndexChanged, this, [this](int i) { setZoom(Zoom(i)); });
+    connect(m_searchEdit, &QLineEdit::returnPressed, this,
+            [this] { findNext(m_searchEdit->text()); });
+
+    resize(900, 760);
+    showPage(m_pages.pageCount() > 0 ? 0 : -1);
+    m_view->setFocus();
+}
+
+Frm_Rapor_Onizleme::~Frm_Rapor_Onizleme() = default;
+
+void Frm_Rapor_Onizleme::buildActions() {
+    const auto add = [this](const QString& text, const QList<QKeySequence>& keys, auto slot,
+                            const char* name = "") {
+        auto* a = new QAction(text, this);
+        a->setShortcuts(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, slot);
+        addAction(a);
+        return a;
+    };
+    // Order matters: the toolbar takes the first four around the page number.
+    add(
+        QStringLiteral("İlk Sayfa"),
+        {QKeySequence(Qt::Key_Home), QKeySequence(Qt::CTRL | Qt::Key_Home)},
+        [this] { showPage(0); }, "first");
+    add(
+        QStringLiteral("Önceki Sayfa"), {QKeySequence(Qt::Key_PageUp)},
+        [this] { showPage(std::max(0, m_page - 1)); }, "previous");
+    add(
+        QStringLiteral("Sonraki Sayfa"), {QKeySequence(Qt::Key_PageDown)},
+        [this] { showPage(std::min(m_pages.pageCount() - 1, m_page + 1)); }, "next");
+    add(
+        QStringLiteral("Son Sayfa"),
+        {QKeySequence(Qt::Key_End), QKeySequence(Qt::CTRL | Qt::Key_End)},
+        [this] { showPage(m_pages.pageCount() - 1); }, "last");
+    add(
+        QStringLiteral("Sonrakini Bul"), {QKeySequence(Qt::Key_F3)},
+        [this] {
+            if (m_searchEdit->text().isEmpty())
+                m_searchEdit->setFocus();
+            else
+                findNext(m_searchEdit->text());
+        },
+        "findNext");
+    add(
+        QStringLiteral("Yazdır..."), {QKeySequence(Qt::CTRL | Qt::Key_P)},
+        [this] { printWithDialog(); }, "print");
+
+    auto* exportAction = new QAction(QStringLiteral("Dışa Aktar"), this);
+    exportAction->setObjectName(QStringLiteral("export"));
+    auto* menu = new QMenu(this);
+    const auto addExport = [&](const QString& text, const QKeySequence& key, const QString& kind) {
+        QAction* a = menu->addAction(text);
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WindowShortcut);
+        a->setObjectName(QStringLiteral("export_") + kind);
+        connect(a, &QAction::triggered, this, [this, kind] { exportWithDialog(kind); });
+        addAction(a);
+        a->setProperty("hidden", true);
+    };
+    exportAction->setMenu(menu);
+    addAction(exportAction);
+    addExport(QStringLiteral("PDF Dosyası..."), QKeySequence(Qt::CTRL | Qt::Key_S),
+              QStringLiteral("pdf"));
+    addExport(QStringLiteral("PNG Resimleri..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
+              QStringLiteral("png"));
+    addExport(QStringLiteral("JPEG Resimleri..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J),
+              QStringLiteral("jpg"));
+    addExport(QStringLiteral("Düz Metin..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T),
+              QStringLiteral("txt"));
+
+    add(
+        QStringLiteral("Kapat"), {QKeySequence(Qt::ALT | Qt::Key_F4)}, [this] { reject(); },
+        "close");
+
+    // Reached by keys only.
+    const auto hidden = [](QAction* a) { a->setProperty("hidden", true); };
+    hidden(add(
+        QStringLiteral("Sayfa Numarası"), {QKeySequence(Qt::CTRL | Qt::Key_G)},
+        [this] {
+            m_pageBox->setFocus();
+            m_pageBox->selectAll();
+        },
+        "goTo"));
+    hidden(add(
+        QStringLiteral("Ara"), {QKeySequence::Find},
+        [this] {
+            m_searchEdit->setFocus();
+            m_searchEdit->selectAll();
+        },
+        "find"));
+    hidden(add(
+        QStringLiteral("Büyüt"), {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+        [this] { stepZoom(1); }, "zoomIn"));
+    hidden(add(
+        QStringLiteral("Küçült"), {QKeySequence::ZoomOut}, [this] { stepZoom(-1); }, "zoomOut"));
+    hidden(add(
+        QStringLiteral("Tüm Sayfa"), {QKeySequence(Qt::CTRL | Qt::Key_1)},
+        [this] { setZoom(Zoom::WholePage); }, "wholePage"));
+    hidden(add(
+        QStringLiteral("Sayfa Genişliği"), {QKeySequence(Qt::CTRL | Qt::Key_2)},
+        [this] { setZoom(Zoom::PageWidth); }, "pageWidth"));
+    hidden(add(
+        QStringLiteral("Sayfaya Dön"), {QKeySequence(Qt::CTRL | Qt::Key_Return)},
+        [this] { m_view->setFocus(); }, "toPage"));
+}
+
+void Frm_Rapor_Onizleme::setNote(const QString& text) {
+    m_note->setText(text);
+    m_note->setVisible(!text.isEmpty());
+}
+
+void Frm_Rapor_Onizleme::showPage(int index) {
+    if (m_pages.pageCount() == 0)
+        index = -1;
+    else
+        index = std::clamp(index, 0, m_pages.pageCount() - 1);
+    m_page = index;
+    updatePageControls();
+    m_view->relayout();
+    m_scroll->verticalScrollBar()->setValue(0);
+}
+
+void Frm_Rapor_Onizleme::updatePageControls() {
+    const bool any = m_pages.pageCount() > 0;
+    m_pageBox->setEnabled(any);
+    const QSignalBlocker block(m_pageBox);
+    m_pageBox->setValue(m_page + 1);
+    for (QAction* a : actions()) {
+        const QString n = a->objectName();
+        if (n == QLatin1String("first") || n == QLatin1String("previous"))
+            a->setEnabled(any && m_page > 0);
+        else if (n == QLatin1String("next") || n == QLatin1String("last"))
+            a->setEnabled(any && m_page < m_pages.pageCount() - 1);
+        else if (n == QLatin1String("print") || n.startsWith(QLatin1String("export")))
+            a->setEnabled(any);
+    }
+}
+
+void Frm_Rapor_Onizleme::setZoom(Zoom zoom) {
+    m_zoom = zoom;
+    const QSignalBlocker block(m_zoomBox);
+    m_zoomBox->setCurrentIndex(int(zoom));
+    m_view->relayout();
+}
+
+void Frm_Rapor_Onizleme::stepZoom(int direction) {
+    // From a fitting zoom, the next percentage beyond the size shown.
+    const double now = scale() / (m_view->logicalDpiX() / kMmPerInch);
+    const std::pair<Zoom, double> steps[] = {{Zoom::Percent50, 0.5},
+                                             {Zoom::Percent75, 0.75},
+                                             {Zoom::Percent100, 1},
+                                             {Zoom::Percent150, 1.5},
+                                             {Zoom::Percent200, 2}};
+    if (direction > 0) {
+        for (const auto& [zoom, factor] : steps)
+            if (factor > now + 1e-6) return setZoom(zoom);
+    } else {
+        for (auto it = std::rbegin(steps); it != std::rend(steps); ++it)
+            if (it->second < now - 1e-6) return setZoom(it->first);
+    }
+}
+
+double Frm_Rapor_Onizleme::scale() const {
+    const double natural = m_view->logicalDpiX() / kMmPerInch;
+    switch (m_zoom) {
+        case Zoom::Percent50:
+            return natural * 0.5;
+        case Zoom::Percent75:
+            return natural * 0.75;
+        case Zoom::Percent100:
+            return natural;
+        case Zoom::Percent150:
+            return natural * 1.5;
+        case Zoom::Percent200:
+            return natural * 2;
+        case Zoom::WholePage:
+        case Zoom::PageWidth:
+            break;
+    }
+    if (m_page < 0) return natural;
+    const QSizeF mm = m_pages.page(m_page).sizeMm;
+    const QSize room = m_scroll->maximumViewportSize() - QSize(2 * kBorder, 2 * kBorder);
+    // Page width leaves room for the vertical scroll bar it brings.
+    const double byWidth =
+        (room.width() -
+         (m_zoom == Zoom::PageWidth ? m_scroll->verticalScrollBar()->sizeHint().width() : 0)) /
+        mm.width();
+    if (m_zoom == Zoom::PageWidth) return std::max(0.1, byWidth);
+    return std::max(0.1, std::min(byWidth, room.height() / mm.height()));
+}
+
+void Frm_Rapor_Onizleme::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (m_zoom == Zoom::WholePage || m_zoom == Zoom::PageWidth) m_view->relayout();
+}
+
+bool Frm_Rapor_Onizleme::findNext(const QString& text) {
+    if (text.isEmpty() || m_pages.pageCount() == 0) return false;
+    // F3 goes on with the search last made, however it was started.
+    if (m_searchEdit->text() != text) m_searchEdit->setText(text);
+    const QString wanted = folded(text);
+    int page = std::max(0, m_page), item = 0;
+    if (wanted == m_search && m_markPage >= 0) {
+        page = m_markPage;
+        item = m_markItem + 1;
+    }
+    m_search = wanted;
+    int total = 0;
+    for (const report::PreparedPage& p : m_pages.pages()) total += int(p.items.size());
+    // Round once through every item, ending on the match shown (found again when alone).
+    for (int steps = 0; steps <= total; ++steps) {
+        while (item >= int(m_pages.page(page).items.size())) {
+            item = 0;
+            page = (page + 1) % m_pages.pageCount();
+        }
+        const report::DisplayItem& d = m_pages.page(page).items[item];
+        if (d.kind == report::DisplayItem::Kind::Text && folded(d.text).contains(wanted)) {
+            m_markPage = page;
+            m_markItem = item;
+            if (page != m_page)
+                showPage(page);
+            else
+                m_view->update();
+            // Bring the match into sight.
+            const double s = scale();
+            m_scroll->ensureVisible(int(d.rect.center().x() * s) + kBorder,
+                                    int(d.rect.center().y() * s) + kBorder, 50, 50);
+            return true;
+        }
+        ++item;
+    }
+    m_markPage = m_markItem = -1;
+    m_view->update();
+    core::Dialogs::current().message(QStringLiteral("Bilgi"),
+                                     QStringLiteral("\"%1\" bulunamadı.").arg(text),
+                                     core::Dialogs::Icon::Information);
+    return false;
+}
+
+QImage Frm_Rapor_Onizleme::renderPage(int index, int dotsPerInch) const {
+    const QSizeF mm = m_pages.page(index).sizeMm;
+    const double perMm = dotsPerInch / kMmPerInch;
+    QImage image(int(std::ceil(mm.width() * perMm)), int(std::ceil(mm.height() * perMm)),
+                 QImage::Format_RGB32);
+    // The painter takes the image's resolution for how many dots make a millimetre.
+    const int perMetre = int(std::lround(dotsPerInch / 0.0254));
+    image.setDotsPerMeterX(perMetre);
+    image.setDotsPerMeterY(perMetre);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    m_pages.paintPage(index, painter);
+    painter.end();
+    return image;
+}
+
+void Frm_Rapor_Onizleme::exportPdf(const QString& path) const {
+    m_pages.exportPdf(path);
+}
+
+QStringList Frm_Rapor_Onizleme::exportImages(const QString& path, int dotsPerInch) const {
+    const QFileInfo info(path);
+    QString suffix = info.suffix().toLower();
+    if (suffix == QLatin1String("jpeg")) suffix = QStringLiteral("jpg");
+    const char* format = suffix == QLatin1String("jpg") ? "JPEG" : "PNG";
+    QStringList written;
+    for (int i = 0; i < m_pages.pageCount(); ++i) {
+        const QString file = m_pages.pageCount() == 1
+                                 ? path
+                                 : info.dir().filePath(QStringLiteral("%1_%2.%3")
+                                                           .arg(info.completeBaseName())
+                                                           .arg(i + 1)
+                                                           .arg(info.suffix()));
+        QSaveFile out(file);
+        if (!out.open(QIODevice::WriteOnly) ||
+            !renderPage(i, dotsPerInch)
+                 .save(&out, format, suffix == QLatin1String("jpg") ? 90 : -1) ||
+            !out.commit())
+            throw report::ReportError(
+                QStringLiteral("Resim dosyası yazılamadı: %1 (%2)").arg(file, out.errorString()));
+        written << file;
+    }
+    return written;
+}
+
+QString Frm_Rapor_Onizleme::pageText(int index) const {
+    std::vector<const report::DisplayItem*> texts;
+    for (const report::DisplayItem& d : m_pages.page(index).items)
+        if (d.kind == report::DisplayItem::Kind::Text && !d.text.trimmed().isEmpty())
+            texts.push_back(&d);
+    std::stable_sort(texts.begin(), texts.end(),
+                     [](auto* a, auto* b) { return a->rect.top() < b->rect.top(); });
+    // Texts whose tops lie within a millimetre of the row's first share its line.
+    QStringList lines;
+    for (size_t i = 0; i < texts.size();) {
+        size_t j = i;
+        while (j < texts.size() && texts[j]->rect.top() - texts[i]->rect.top() < 1.0) ++j;
+        std::vector<const report::DisplayItem*> row(texts.begin() + i, texts.begin() + j);
+        std::stable_sort(row.begin(), row.end(),
+                         [](auto* a, auto* b) { return a->rect.left() < b->rect.left(); });
+        QStringList parts;
+        for (auto* d : row)
+            parts << QString(d->text).replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed();
+        lines << parts.join(QLatin1Char('\t'));
+        i = j;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void Frm_Rapor_Onizleme::exportText(const QString& path) const {
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
+        throw report::ReportError(
+            QStringLiteral("Metin dosyası yazılamadı: %1 (%2)").arg(path, out.errorString()));
+    QStringList pages;
+    for (int i = 0; i < m_pages.pageCount(); ++i) pages << pageText(i);
+    // A form feed between pages, as text printers take it.
+    out.write(pages.join(QStringLiteral("\n\f")).toUtf8() + '\n');
+    if (!out.commit())
+        throw report::ReportError(
+            QStringLiteral("Metin dosyası yazılamadı: %1 (%2)").arg(path, out.errorString()));
+}
+
+void Frm_Rapor_Onizleme::print(QPrinter& printer, int fromPage, int toPage) const {
+    fromPage = std::max(0, fromPage);
+    toPage = std::min(m_pages.pageCount() - 1, toPage);
+    if (fromPage > toPage) return;
+    printer.setFullPage(true);
+    printer.setPageLayout(layoutFor(m_pages.page(fromPage)));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw report::ReportError(QStringLiteral("Yazıcıya yazdırılamadı."));
+    for (int i = fromPage; i <= toPage; ++i) {
+        if (i > fromPage) {
+            printer.setPageLayout(layoutFor(m_pages.page(i)));
+            printer.newPage();
+        }
+        m_pages.paintPage(i, painter);
+    }
+    painter.end();
+}
+
+void Frm_Rapor_Onizleme::printWithDialog() {
+    if (m_pages.pageCount() == 0) return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(m_title);
+    printer.setFullPage(true);
+    printer.setPageLayout(layoutFor(m_pages.page(0)));
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Yazdır"));
+    dialog.setMinMax(1, m_pages.pageCount());
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage);
+    if (dialog.exec() != QDialog::Accepted) return;
+    int from = 0, to = m_pages.pageCount() - 1;
+    if (printer.printRange() == QPrinter::PageRange) {
+        from = printer.fromPage() - 1;
+        to = printer.toPage() - 1;
+    } else if (printer.printRange() == QPrinter::CurrentPage) {
+        from = to = m_page;
+    }
+    try {
+        print(printer, from, to);
+    } catch (const report::ReportError& e) {
+        showError(e.message());
+    }
+}
+
+void Frm_Rapor_Onizleme::exportWithDialog(const QString& kind) {
+    if (m_pages.pageCount() == 0) return;
+    const QString base = m_title.isEmpty() ? QStringLiteral("Rapor") : m_title;
+    QString caption, filter;
+    if (kind == QLatin1String("pdf")) {
+        caption = QStringLiteral("PDF Olarak Kaydet");
+        filter = QStringLiteral("PDF dosyası (*.pdf)");
+    } else if (kind == QLatin1String("png")) {
+        caption = QStringLiteral("PNG Resmi Olarak Kaydet");
+        filter = QStringLiteral("PNG resmi (*.png)");
+    } else if (kind == QLatin1String("jpg")) {
+        caption = QStringLiteral("JPEG Resmi Olarak Kaydet");
+        filter = QStringLiteral("JPEG resmi (*.jpg *.jpeg)");
+    } else {
+        caption = QStringLiteral("Düz Metin Olarak Kaydet");
+        filter = QStringLiteral("Metin dosyası (*.txt)");
+    }
+    QString path =
+        QFileDialog::getSaveFileName(this, caption, base + QLatin1Char('.') + kind, filter);
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QLatin1Char('.') + kind;
+    try {
+        if (kind == QLatin1String("pdf")) {
+            exportPdf(path);
+        } else if (kind == QLatin1String("txt")) {
+            exportText(path);
+        } else {
+            bool ok = false;
+            const int dpi =
+                QInputDialog::getInt(this, QStringLiteral("Çözünürlük"),
+                                     QStringLiteral("Nokta/inç (DPI):"), 150, 50, 600, 50, &ok);
+            if (!ok) return;
+            exportImages(path, dpi);
+        }
+    } catch (const report::ReportError& e) {
+        showError(e.message());
+    }
+}
+
+void Frm_Rapor_Onizleme::showError(const QString& text) {
+    core::Dialogs::current().message(QStringLiteral("Hata"), text, core::Dialogs::Icon::Error);
+}
+
+}  // namespace reports

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+#include <QStringList>
+
+#include "report/prepared.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPrinter;
+class QScrollArea;
+class QSpinBox;
+
+namespace reports {
+
+class PageView;
+
+// The preview of a prepared report, modal: one page at a time, painted from its display list
+// as the printer and the exports paint it. Keys: PgUp/PgDn and Home/End move through the
+// pages, Ctrl+G goes to the page number, Ctrl++/Ctrl+- zoom, Ctrl+F searches and F3 finds
+// the next match, Ctrl+P prints, Ctrl+S saves as PDF, Esc closes.
+class Frm_Rapor_Onizleme : public QDialog {
+    Q_OBJECT
+  public:
+    enum class Zoom {
+        WholePage,
+        PageWidth,
+        Percent50,
+        Percent75,
+        Percent100,
+        Percent150,
+        Percent200
+    };
+
+    Frm_Rapor_Onizleme(report::PreparedReport pages, const QString& title,
+                       QWidget* parent = nullptr);
+    ~Frm_Rapor_Onizleme() override;
+
+    const report::PreparedReport& pages() const { return m_pages; }
+    // A line shown above the pages (the designer's note).
+    void setNote(const QString& text);
+
+    int currentPage() const { return m_page; }  // from 0; -1 when there are no pages
+    void showPage(int index);
+    void setZoom(Zoom zoom);
+    // Ctrl++ and Ctrl+-: the next percentage up or down from the size shown.
+    void stepZoom(int direction);
+    Zoom zoom() const { return m_zoom; }
+    // Screen pixels per millimetre at the zoom now in force.
+    double scale() const;
+
+    // Finds the next page text holding the search text (without regard to letter case),
+    // after the match shown last, going round at the end; shows its page with the match
+    // marked. False when no text holds it.
+    bool findNext(const QString& text);
+    // The match marked on the page shown: its item index, -1 for none.
+    int markedItem() const { return m_markPage == m_page ? m_markItem : -1; }
+
+    // Exports; each returns the files written, and throws report::ReportError for a file
+    // that cannot be written.
+    void exportPdf(const QString& path) const;
+    // One image per page: the path itself for a single page, otherwise "<name>_<n>.<ext>"
+    // beside it. The format comes from the extension (png, jpg).
+    QStringList exportImages(const QString& path, int dotsPerInch) const;
+    void exportText(const QString& path) const;
+    // A page drawn at the resolution, white under it.
+    QImage renderPage(int index, int dotsPerInch) const;
+    // The page's texts in reading order, one line per row of texts.
+    QString pageText(int index) const;
+
+    void print(QPrinter& printer, int fromPage, int toPage) const;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void buildActions();
+    void updatePageControls();
+    void printWithDialog();
+    void exportWithDialog(const QString& kind);
+    void showError(const QString& text);
+
+    report::PreparedReport m_pages;
+    QString m_title;
+    int m_page = -1;
+    Zoom m_zoom = Zoom::PageWidth;
+    QString m_search;
+    int m_markPage = -1;
+    int m_markItem = -1;
+
+    QLabel* m_note = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    PageView* m_view = nullptr;
+    QSpinBox* m_pageBox = nullptr;
+    QLabel* m_pageCount = nullptr;
+    QComboBox* m_zoomBox = nullptr;
+    QLineEdit* m_searchEdit = nullptr;
+};
+
+}  // namespace reports
