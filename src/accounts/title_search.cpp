@@ -1,12 +1,11 @@
 #include "accounts/title_search.h"
 
+#include "ui/grid_text.h"
+
 namespace accounts {
 
 QString foldForTitleSearch(const QString& typed) {
-    QString folded = typed;
-    folded.replace(QChar(0x0130), QLatin1Char('i'));
-    folded.replace(QLatin1Char('I'), QChar(0x0131));
-    return folded.toLower();
+    return ui::gridtext::fold(typed);
 }
 
 QString titlePrefixSearchSql(const QString& table, const QString& titleColumn) {

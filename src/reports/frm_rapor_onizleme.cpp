@@ -10,7 +10,6 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QPageLayout>
 #include <QPainter>
@@ -28,6 +27,7 @@
 
 #include "core/dialogs.h"
 #include "report/report_error.h"
+#include "ui/grid_text.h"
 
 namespace reports {
 
@@ -36,11 +36,6 @@ namespace {
 constexpr double kMmPerInch = 25.4;
 // Room around the page on the screen, in pixels.
 constexpr int kBorder = 12;
-
-QString folded(const QString& text) {
-    static const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
-    return turkish.toLower(text);
-}
 
 QPageLayout layoutFor(const report::PreparedPage& page) {
     const bool landscape = page.sizeMm.width() > page.sizeMm.height();
@@ -405,7 +400,7 @@ bool Frm_Rapor_Onizleme::findNext(const QString& text) {
     if (text.isEmpty() || m_pages.pageCount() == 0) return false;
     // F3 goes on with the search last made, however it was started.
     if (m_searchEdit->text() != text) m_searchEdit->setText(text);
-    const QString wanted = folded(text);
+    const QString wanted = ui::gridtext::fold(text);
     int page = std::max(0, m_page), item = 0;
     if (wanted == m_search && m_markPage >= 0) {
         page = m_markPage;
@@ -421,7 +416,7 @@ bool Frm_Rapor_Onizleme::findNext(const QString& text) {
             page = (page + 1) % m_pages.pageCount();
         }
         const report::DisplayItem& d = m_pages.page(page).items[item];
-        if (d.kind == report::DisplayItem::Kind::Text && folded(d.text).contains(wanted)) {
+        if (d.kind == report::DisplayItem::Kind::Text && ui::gridtext::fold(d.text).contains(wanted)) {
             m_markPage = page;
             m_markItem = item;
             if (page != m_page)
