@@ -17,6 +17,7 @@
 #include "stock/page_stoklar.h"
 #include "stock/stock_movement_support.h"
 #include "stock/stock_links.h"
+#include "trade/trade_links.h"
 #include "ui/frm_tanimlar.h"
 
 namespace app {
@@ -89,6 +90,8 @@ void installWindows(FRMANAFORM& main, data::RegistryData& registry, data::Compan
     main.setPage(3, new ContentPage(stocks));
     main.setPage(4, new ContentPage(new stock::Page_Stok_Hareketler(company)));
     main.setBarcodeAction([stocks] { stocks->barkodOkut(); });
+
+    trade::registerTradeWindows();
 }
 
 }  // namespace app

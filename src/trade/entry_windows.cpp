@@ -1,0 +1,7 @@
+#include "trade/entry_windows.h"
+
+namespace trade {
+
+void registerEntryWindows() {}
+
+}  // namespace trade

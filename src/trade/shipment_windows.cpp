@@ -1,0 +1,7 @@
+#include "trade/shipment_windows.h"
+
+namespace trade {
+
+void registerShipmentWindows() {}
+
+}  // namespace trade
