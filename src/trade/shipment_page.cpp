@@ -72,11 +72,12 @@ ShipmentPage::ShipmentPage(data::CompanyData& company, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     using C = ui::Command<ShipmentPage>;
-    ui::addCommandButtons<ShipmentPage>(buttons, this, this,
-                                        {C{"Sevk Ekle", "sevkEkle", &ShipmentPage::sevkEkle},
-                                         C{"Sevk Güncelle", "sevkGuncelle", &ShipmentPage::sevkGuncelle},
-                                         C{"Sevk Sil", "sevkSil", &ShipmentPage::sevkSil},
-                                         C{"Satır Kopyala", "satirKopyala", &ShipmentPage::satirKopyala}});
+    ui::addCommandButtons<ShipmentPage>(
+        buttons, this, this,
+        {C{"Sevk Ekle", "sevkEkle", &ShipmentPage::sevkEkle},
+         C{"Sevk Güncelle", "sevkGuncelle", &ShipmentPage::sevkGuncelle},
+         C{"Sevk Sil", "sevkSil", &ShipmentPage::sevkSil},
+         C{"Satır Kopyala", "satirKopyala", &ShipmentPage::satirKopyala}});
     buttons->addStretch(1);
     root->addLayout(buttons);
 
@@ -148,10 +149,9 @@ void ShipmentPage::sevkGuncelle() {
 
 void ShipmentPage::sevkSil() {
     data::RowSet& shipments = m_company.rowSet(kShipments);
-    if (!accounts::requireRows(shipments.isOpen() ? shipments.rowCount() : 0,
-                               QStringLiteral("Bilgi"),
-                               QStringLiteral("Silinecek kayıt bulunamadı."),
-                               core::Dialogs::Icon::Information))
+    if (!accounts::requireRows(
+            shipments.isOpen() ? shipments.rowCount() : 0, QStringLiteral("Bilgi"),
+            QStringLiteral("Silinecek kayıt bulunamadı."), core::Dialogs::Icon::Information))
         return;
     if (!core::Dialogs::current().ask(QStringLiteral("Dikkat"),
                                       QStringLiteral("Seçili kaydı silmek istiyor musunuz?"),

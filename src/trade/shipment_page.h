@@ -16,7 +16,7 @@ namespace trade {
 // Nothing is committed here: the sale window's "Kaydet" or "Vazgeç" decides.
 class ShipmentPage : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit ShipmentPage(data::CompanyData& company, QWidget* parent = nullptr);
     // The sale window opens: captions of the custom columns from the company's definitions.
     void applyCaptions();
@@ -31,7 +31,7 @@ public:
 
     ui::DataGrid* grid() const { return m_grid; }
 
-private:
+  private:
     void openShipment();
 
     data::CompanyData& m_company;
