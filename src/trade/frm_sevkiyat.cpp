@@ -105,7 +105,8 @@ void Frm_Sevkiyat::build() {
     m_info = new ui::PropertyList(
         {ui::PropertyRow::date(QStringLiteral("TARIH"), QStringLiteral("İşlem Tarih/Saat :")),
          ui::PropertyRow::time(QStringLiteral("SAAT"), QString())
-             .withAccessibleName(QStringLiteral("İşlem Saati")),
+             .withAccessibleName(QStringLiteral("İşlem Saati"))
+             .withBesidePrevious(),
          ui::PropertyRow::quantity(QStringLiteral("MIKTAR"), QStringLiteral("Sevk Miktarı :")),
          ui::PropertyRow::valueList(QStringLiteral("BIRIM"), QStringLiteral("Birim :"), 2),
          ui::PropertyRow::code(QStringLiteral("EVRAK_TURU"), QStringLiteral("Sevk Evrak Türü :"),

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
@@ -137,12 +138,20 @@ PropertyRow PropertyRow::withSeconds(bool on) const {
     return r;
 }
 
+PropertyRow PropertyRow::withBesidePrevious(bool on) const {
+    PropertyRow r = *this;
+    r.besidePrevious = on;
+    return r;
+}
+
 // --- PropertyList ---
 
 struct PropertyList::Row {
     PropertyRow def;
     QLabel* label = nullptr;
     QWidget* editor = nullptr;
+    // besidePrevious: the line that holds the previous row's editor and this one's.
+    QWidget* pair = nullptr;
     std::function<QVariant()> read;
     std::function<void(const QVariant&)> write;
     // False when the editor refused what was typed.
@@ -201,6 +210,7 @@ void PropertyList::setRows(const QList<PropertyRow>& rows) {
     for (Row& r : m_rows) {
         delete r.label;
         delete r.editor;
+        delete r.pair;
     }
     m_rows.clear();
     m_current = -1;
@@ -377,6 +387,25 @@ void PropertyList::buildRow(int index) {
     r.setReadOnly(def.readOnly);
     applyReadOnlyFocus(editor, def.readOnly);
     watch(editor, index);
+    Row* previous = index > 0 ? &m_rows[index - 1] : nullptr;
+    if (def.besidePrevious && previous && previous->editor && !previous->pair) {
+        auto* pair = new QWidget;
+        pair->setObjectName(previous->def.name + QStringLiteral("_") + def.name);
+        pair->setBackgroundRole(QPalette::Mid);
+        pair->setAutoFillBackground(true);
+        auto* line = new QHBoxLayout(pair);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(1);
+        m_grid->removeWidget(previous->editor);
+        line->addWidget(previous->editor, 1);
+        line->addWidget(editor, 1);
+        // The caption of the line is the previous row's; this one's is kept, unseen.
+        label->setParent(pair);
+        label->hide();
+        r.pair = pair;
+        m_grid->addWidget(pair, index - 1, 1);
+        return;
+    }
     m_grid->addWidget(label, index, 0);
     m_grid->addWidget(editor, index, 1);
 }
@@ -485,14 +514,18 @@ void PropertyList::writeToRowSet(const Row& r, const QVariant& value) {
 
 void PropertyList::markCurrent(int index) {
     if (index == m_current) return;
+    // A row beside the previous one lights the caption of their line.
+    auto shownLabel = [this](int i) {
+        return m_rows[i].pair ? m_rows[i - 1].label : m_rows[i].label;
+    };
     if (m_current >= 0) {
-        m_rows[m_current].label->setBackgroundRole(QPalette::Button);
-        m_rows[m_current].label->setForegroundRole(QPalette::ButtonText);
+        shownLabel(m_current)->setBackgroundRole(QPalette::Button);
+        shownLabel(m_current)->setForegroundRole(QPalette::ButtonText);
     }
     m_current = index;
     if (index >= 0) {
-        m_rows[index].label->setBackgroundRole(QPalette::Highlight);
-        m_rows[index].label->setForegroundRole(QPalette::HighlightedText);
+        shownLabel(index)->setBackgroundRole(QPalette::Highlight);
+        shownLabel(index)->setForegroundRole(QPalette::HighlightedText);
     }
     Q_EMIT currentRowChanged(currentRow());
 }

@@ -62,6 +62,10 @@ struct PropertyRow {
     QString mask;                  // Masked
     int listNumber = 0;            // ValueList: 1 to 32
     bool seconds = false;          // Time
+    // The editor shares the previous row's line, beside its editor and under its caption
+    // ("İşlem Tarih/Saat :" over a date and a time); the row keeps its own place in the Enter
+    // and Tab order.
+    bool besidePrevious = false;
     QList<CodeItem> codes;         // Code
     QVariant checkedValue = true;  // Check
     QVariant uncheckedValue = false;
@@ -88,6 +92,7 @@ struct PropertyRow {
     PropertyRow withReadOnly(bool on = true) const;
     PropertyRow withMaxLength(int length) const;
     PropertyRow withSeconds(bool on = true) const;
+    PropertyRow withBesidePrevious(bool on = true) const;
 };
 
 // Captioned rows under category headings, configured by a table of PropertyRow: a caption on

@@ -226,6 +226,35 @@ TEST_F(ChainedPropertyListTest, RefusedDateKeepsTheFocusOnItsRow) {
     EXPECT_EQ(changed.count(), 0);
 }
 
+TEST(PropertyListBesideTest, RowBesideThePreviousSharesItsLineAndKeepsItsTurn) {
+    editortest::ProgramFolder folder;
+    PropertyList list({PropertyRow::date(s("TARIH"), s("İşlem Tarih/Saat :")),
+                       PropertyRow::time(s("SAAT"), QString())
+                           .withAccessibleName(s("İşlem Saati"))
+                           .withBesidePrevious(),
+                       PropertyRow::text(s("EVRAK_NO"), s("Evrak No :"))});
+    list.resize(420, 300);
+    editortest::showActive(list);
+    QWidget* date = list.editor(s("TARIH"));
+    QWidget* time = list.editor(s("SAAT"));
+    // One line: the time at the right of the date, under the one caption; the next row below.
+    EXPECT_EQ(date->mapTo(&list, QPoint()).y(), time->mapTo(&list, QPoint()).y());
+    EXPECT_GT(time->mapTo(&list, QPoint()).x(), date->mapTo(&list, QPoint()).x());
+    EXPECT_GT(list.editor(s("EVRAK_NO"))->mapTo(&list, QPoint()).y(), date->mapTo(&list, QPoint()).y());
+    EXPECT_FALSE(list.captionLabel(s("SAAT"))->isVisible());
+    EXPECT_EQ(accessibleName(time), s("İşlem Saati"));
+
+    list.focusRow(s("TARIH"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(list.currentRow(), s("SAAT"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(list.currentRow(), s("EVRAK_NO"));
+
+    // Rebuilt rows leave nothing of the old line behind.
+    list.setRows({PropertyRow::text(s("EVRAK_NO"), s("Evrak No :"))});
+    EXPECT_EQ(list.findChildren<QWidget*>(s("TARIH_SAAT")).size(), 0);
+}
+
 TEST_F(PropertyListTest, ReadOnlyTextRowIsEnteredButNotChanged) {
     list.setValue(s("KILITLI"), s("sabit"));
     list.focusRow(s("KILITLI"));
