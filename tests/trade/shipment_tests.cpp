@@ -24,7 +24,9 @@
 #include "trade/shipment_windows.h"
 #include "trade/trade_links.h"
 #include "ui/data_grid.h"
+#include "ui/frm_mru.h"
 #include "ui/property_list.h"
+#include "ui/value_list_field.h"
 
 using testsupport::type;
 using testsupport::whenModal;
@@ -387,6 +389,27 @@ TEST_F(ShipmentTest, ValueListsAndCustomCaptions) {
     EXPECT_EQ(core::ValueList::read(deliveredBy), QStringList({QStringLiteral("Ali Usta")}));
     EXPECT_EQ(core::ValueList::read(receivedBy),
               QStringList({QStringLiteral("Veli"), QStringLiteral("Mehmet")}));
+
+    // A list's button: the list goes to its file for the editor, and the shipment is written
+    // with what the window holds.
+    whenModal<Frm_Sevkiyat>([&](Frm_Sevkiyat& w) {
+        type(w.infoList(), QStringLiteral("BIRIM"), QStringLiteral("KOLI"));
+        QStringList edited;
+        whenModal<ui::Frm_Mru>([&](ui::Frm_Mru& editor) {
+            EXPECT_EQ(editor.listNumber(), 2);
+            edited = editor.values();
+            editor.done(QDialog::Accepted);
+        });
+        w.infoList()->valueListField(QStringLiteral("BIRIM"))->editList();
+        EXPECT_EQ(edited.value(0), QStringLiteral("KOLI"));
+        EXPECT_EQ(fb::Statement::scalar(
+                      m_company.IBTransaction(),
+                      QStringLiteral("select count(*) from sevkiyat where birim = 'KOLI'"), {})
+                      .toLongLong(),
+                  1);
+        w.save();
+    });
+    m_page->sevkEkle();
 
     // Abandoned: the lists stay as they are.
     whenModal<Frm_Sevkiyat>([&](Frm_Sevkiyat& w) {
