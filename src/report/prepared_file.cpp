@@ -25,6 +25,17 @@ const char* kindNames[] = {"text", "line", "rectangle", "image", "checkbox"};
 const char* hNames[] = {"left", "center", "right"};
 const char* vNames[] = {"top", "center", "bottom"};
 
+// XML content cannot carry a carriage return (readers turn it into a line feed) nor most
+// other control characters; such a text is kept as base64 of its UTF-8 so it loads back as it
+// was.
+bool needsBase64(const QString& text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != u'\n' && u != u'\t') || u == 0xFFFE || u == 0xFFFF) return true;
+    }
+    return !text.isValidUtf16();
+}
+
 template <size_t N>
 int indexOf(const char* const (&names)[N], QStringView value) {
     for (size_t i = 0; i < N; ++i)
@@ -110,10 +121,13 @@ class Reader {
         d.frame.widthMm = num("frameWidth");
         d.lineWidthMm = num("lineWidth");
         d.checked = flag("checked");
+        const bool base64 = flag("base64");
         const QString content = m_xml.readElementText();
         if (m_xml.hasError()) fail(m_xml.errorString());
         if (d.kind == DisplayItem::Kind::Image)
             d.imageData = QByteArray::fromBase64(content.toLatin1());
+        else if (base64)
+            d.text = QString::fromUtf8(QByteArray::fromBase64(content.toLatin1()));
         else
             d.text = content;
         return d;
@@ -133,7 +147,9 @@ QByteArray PreparedReport::toFileData() const {
     w.writeStartDocument();
     w.writeStartElement(kRoot);
     w.writeAttribute(QStringLiteral("format"), QString::number(kFileFormatVersion));
-    w.writeAttribute(QStringLiteral("title"), m_title);
+    QString title = m_title;
+    title.removeIf([](QChar c) { return c.unicode() < 0x20; });
+    w.writeAttribute(QStringLiteral("title"), title);
     for (const PreparedPage& page : m_pages) {
         w.writeStartElement(QStringLiteral("page"));
         w.writeAttribute(QStringLiteral("width"), number(page.sizeMm.width()));
@@ -168,10 +184,14 @@ QByteArray PreparedReport::toFileData() const {
             put("frameWidth", number(d.frame.widthMm));
             put("lineWidth", number(d.lineWidthMm));
             put("checked", yes(d.checked));
-            if (d.kind == DisplayItem::Kind::Image)
+            if (d.kind == DisplayItem::Kind::Image) {
                 w.writeCharacters(QString::fromLatin1(d.imageData.toBase64()));
-            else
+            } else if (needsBase64(d.text)) {
+                put("base64", yes(true));
+                w.writeCharacters(QString::fromLatin1(d.text.toUtf8().toBase64()));
+            } else {
                 w.writeCharacters(d.text);
+            }
             w.writeEndElement();
         }
         w.writeEndElement();

@@ -235,7 +235,9 @@ TEST_F(ExportTest, SimpleTextPutsEachTextOnTheCharacterGrid) {
 
 TEST_F(ExportTest, PreparedReportFileGivesBackTheSamePages) {
     const QString path = m_dir.file(QStringLiteral("liste.zrp"));
+    // Blanks, tabs and line ends as a Windows memo field holds them come back as they were.
     m_report.pages()[1].items[1].text = QStringLiteral("  boşluklu\n\tsekmeli  ");
+    m_report.pages()[1].items[3].text = QStringLiteral("bir\r\niki\x01");
     m_report.saveFile(path);
     const PreparedReport loaded = PreparedReport::loadFile(path);
     EXPECT_EQ(loaded.title(), QStringLiteral("Cari Liste"));
