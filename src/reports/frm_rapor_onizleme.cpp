@@ -686,10 +686,13 @@ void Frm_Rapor_Onizleme::printRawWithDialog() {
         dialog.setWindowTitle(QStringLiteral("Nokta Vuruşlu Yazıcıya Gönder"));
         auto* form = new QFormLayout(&dialog);
         auto* queueBox = new QComboBox(&dialog);
+        queueBox->setObjectName(QStringLiteral("queue"));
         queueBox->addItems(queues);
         auto* columnsBox = new QComboBox(&dialog);
+        columnsBox->setObjectName(QStringLiteral("columns"));
         columnsBox->addItems({QStringLiteral("80"), QStringLiteral("136")});
         auto* codeBox = new QComboBox(&dialog);
+        codeBox->setObjectName(QStringLiteral("codePage"));
         codeBox->addItem(QStringLiteral("PC857 (DOS Türkçe)"), int(report::PrinterEncoding::Cp857));
         codeBox->addItem(QStringLiteral("Windows-1254"), int(report::PrinterEncoding::Windows1254));
         codeBox->addItem(QStringLiteral("UTF-8"), int(report::PrinterEncoding::Utf8));

@@ -2,8 +2,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
+#include <QTimer>
 #include <functional>
 
 #include "../report/sample_report.h"
@@ -11,6 +15,7 @@
 #include "report/report_error.h"
 #include "reports/frm_rapor_onizleme.h"
 #include "reports/report_delivery.h"
+#include "support/recording_dialogs.h"
 #include "support/temp_dir.h"
 
 namespace reportstest {
@@ -171,6 +176,53 @@ TEST_F(DeliveryTest, PreviewOffersEveryFormatAndShowsALoadedReportAsSaved) {
     EXPECT_THROW(other.loadPrepared(bad.fileName()), report::ReportError);
     EXPECT_EQ(other.pages().pageCount(), 3);
     EXPECT_EQ(other.currentPage(), 2);
+}
+
+TEST_F(DeliveryTest, PreviewSendsToThePrinterChosenInItsDialogAndShowsFailures) {
+    testsupport::RecordingDialogs dialogs;
+    Frm_Rapor_Onizleme preview(m_report, QStringLiteral("Cari Liste"));
+    const auto trigger = [&](const char* name) {
+        QAction* action = preview.findChild<QAction*>(QLatin1String(name));
+        ASSERT_NE(action, nullptr) << name;
+        action->trigger();
+    };
+    fake(QStringLiteral("lpstat"), QStringLiteral("printf 'Depo\\nMuhasebe\\n'"));
+    fake(QStringLiteral("lp"),
+         QStringLiteral("for a in \"$@\"; do last=\"$a\"; done; cp \"$last\" \"$LOG/lp.data\""));
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* queue = dialog->findChild<QComboBox*>(QStringLiteral("queue"));
+        EXPECT_EQ(queue->count(), 2);
+        queue->setCurrentText(QStringLiteral("Muhasebe"));
+        dialog->findChild<QComboBox*>(QStringLiteral("columns"))
+            ->setCurrentText(QStringLiteral("136"));
+        dialog->findChild<QComboBox*>(QStringLiteral("codePage"))->setCurrentIndex(1);
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Gönder")) b->click();
+        answered = true;
+    });
+    trigger("export_raw");
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(args(QStringLiteral("lp")).mid(0, 2),
+              (QStringList{QStringLiteral("-d"), QStringLiteral("Muhasebe")}));
+    EXPECT_EQ(data(QStringLiteral("lp")),
+              report::encodeForPrinter(report::simpleText(m_report, 136),
+                                       report::PrinterEncoding::Windows1254));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+
+    // No queue at all, and no mail program: a message each, and the preview goes on.
+    fake(QStringLiteral("lpstat"), QStringLiteral("exit 0"));
+    trigger("export_raw");
+    fake(QStringLiteral("xdg-email"),
+         QStringLiteral("echo 'xdg-email: no method available' >&2; exit 3"));
+    trigger("export_mail");
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    EXPECT_EQ(dialogs.shown()[0].caption, QStringLiteral("Hata"));
+    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("Tanımlı yazıcı bulunamadı."),
+                                            QStringLiteral("E-posta programı açılamadı.\n"
+                                                           "xdg-email: no method available")}));
 }
 
 }  // namespace
