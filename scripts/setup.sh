@@ -8,6 +8,9 @@ packages=(
     build-essential cmake ninja-build pkg-config
     # windows, lists, printing; Qt's own texts in Turkish
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
+    # TIFF (and other) pictures for the report exports; raw printing to a CUPS queue; mail
+    # with the report attached through the desktop's mail program
+    qt6-image-formats-plugins cups-client xdg-utils
     # database: client library, headers, the embedded engine, and the server that the tests of
     # several users start privately on 127.0.0.1
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server

@@ -44,6 +44,7 @@ class PreparedReport {
     int pageCount() const { return int(m_pages.size()); }
     const PreparedPage& page(int index) const { return m_pages.at(index); }
     std::vector<PreparedPage>& pages() { return m_pages; }
+    const std::vector<PreparedPage>& pages() const { return m_pages; }
 
     // Paints a page with its top left corner at the painter's origin, a millimetre being
     // what the painter's device takes for one (its logical resolution); a scale set on the
@@ -52,8 +53,23 @@ class PreparedReport {
     // Throws ReportError when the file cannot be written.
     void exportPdf(const QString& path) const;
 
+    // The report's name, kept in a prepared-report file.
+    const QString& title() const { return m_title; }
+    void setTitle(const QString& title) { m_title = title; }
+
+    // A prepared-report file (".zrp", docs/report-templates.md): everything the pages draw,
+    // so a loaded report previews, prints and exports as the saved one did. Both throw
+    // ReportError with a Turkish message: a file that cannot be written or read, a damaged
+    // file, a file of a newer format version.
+    static constexpr int kFileFormatVersion = 1;
+    QByteArray toFileData() const;
+    static PreparedReport fromFileData(const QByteArray& data, const QString& name);
+    void saveFile(const QString& path) const;
+    static PreparedReport loadFile(const QString& path);
+
   private:
     std::vector<PreparedPage> m_pages;
+    QString m_title;
 };
 
 // Text geometry shared by the layout and the painting, so a text measured to fit is painted

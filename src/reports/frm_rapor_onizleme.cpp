@@ -2,6 +2,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QPushButton>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,7 +18,6 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -26,7 +28,9 @@
 #include <cmath>
 
 #include "core/dialogs.h"
+#include "report/exports.h"
 #include "report/report_error.h"
+#include "reports/report_delivery.h"
 #include "ui/grid_text.h"
 
 namespace reports {
@@ -267,8 +271,43 @@ void Frm_Rapor_Onizleme::buildActions() {
               QStringLiteral("png"));
     addExport(QStringLiteral("JPEG Resimleri..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J),
               QStringLiteral("jpg"));
+    addExport(QStringLiteral("TIFF Resimleri..."), {}, QStringLiteral("tif"));
+    addExport(QStringLiteral("BMP Resimleri..."), {}, QStringLiteral("bmp"));
+    menu->addSeparator();
+    addExport(QStringLiteral("HTML Dosyası..."), {}, QStringLiteral("html"));
+    addExport(QStringLiteral("Excel Dosyası (.xlsx)..."), {}, QStringLiteral("xlsx"));
+    addExport(QStringLiteral("Noktalı Virgülle Ayrılmış Değerler (CSV)..."), {},
+              QStringLiteral("csv"));
+    addExport(QStringLiteral("RTF Belgesi..."), {}, QStringLiteral("rtf"));
+    addExport(QStringLiteral("XML Dosyası..."), {}, QStringLiteral("xml"));
+    menu->addSeparator();
     addExport(QStringLiteral("Düz Metin..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T),
               QStringLiteral("txt"));
+    addExport(QStringLiteral("Basit Metin (Nokta Vuruşlu Yazıcı İçin)..."), {},
+              QStringLiteral("prn"));
+    menu->addSeparator();
+    const auto addMenu = [&](const QString& text, const QKeySequence& key, auto slot,
+                             const char* name) {
+        QAction* a = menu->addAction(text);
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WindowShortcut);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, slot);
+        addAction(a);
+        a->setProperty("hidden", true);
+    };
+    addMenu(QStringLiteral("Nokta Vuruşlu Yazıcıya Gönder..."), {},
+            [this] { printRawWithDialog(); }, "export_raw");
+    addMenu(QStringLiteral("E-posta ile Gönder..."), QKeySequence(Qt::CTRL | Qt::Key_M),
+            [this] { mailWithDialog(); }, "export_mail");
+
+    // The prepared report itself, to show again later without its data.
+    add(
+        QStringLiteral("Aç..."), {QKeySequence(Qt::CTRL | Qt::Key_O)}, [this] { openWithDialog(); },
+        "open");
+    add(
+        QStringLiteral("Kaydet..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        [this] { saveWithDialog(); }, "save");
 
     add(
         QStringLiteral("Kapat"), {QKeySequence(Qt::ALT | Qt::Key_F4)}, [this] { reject(); },
@@ -333,7 +372,8 @@ void Frm_Rapor_Onizleme::updatePageControls() {
             a->setEnabled(any && m_page > 0);
         else if (n == QLatin1String("next") || n == QLatin1String("last"))
             a->setEnabled(any && m_page < m_pages.pageCount() - 1);
-        else if (n == QLatin1String("print") || n.startsWith(QLatin1String("export")))
+        else if (n == QLatin1String("print") || n == QLatin1String("save") ||
+                 n.startsWith(QLatin1String("export")))
             a->setEnabled(any);
     }
 }
@@ -440,19 +480,7 @@ bool Frm_Rapor_Onizleme::findNext(const QString& text) {
 }
 
 QImage Frm_Rapor_Onizleme::renderPage(int index, int dotsPerInch) const {
-    const QSizeF mm = m_pages.page(index).sizeMm;
-    const double perMm = dotsPerInch / kMmPerInch;
-    QImage image(int(std::ceil(mm.width() * perMm)), int(std::ceil(mm.height() * perMm)),
-                 QImage::Format_RGB32);
-    // The painter takes the image's resolution for how many dots make a millimetre.
-    const int perMetre = int(std::lround(dotsPerInch / 0.0254));
-    image.setDotsPerMeterX(perMetre);
-    image.setDotsPerMeterY(perMetre);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    m_pages.paintPage(index, painter);
-    painter.end();
-    return image;
+    return report::renderPage(m_pages, index, dotsPerInch);
 }
 
 void Frm_Rapor_Onizleme::exportPdf(const QString& path) const {
@@ -460,66 +488,60 @@ void Frm_Rapor_Onizleme::exportPdf(const QString& path) const {
 }
 
 QStringList Frm_Rapor_Onizleme::exportImages(const QString& path, int dotsPerInch) const {
-    const QFileInfo info(path);
-    QString suffix = info.suffix().toLower();
-    if (suffix == QLatin1String("jpeg")) suffix = QStringLiteral("jpg");
-    const char* format = suffix == QLatin1String("jpg") ? "JPEG" : "PNG";
-    QStringList written;
-    for (int i = 0; i < m_pages.pageCount(); ++i) {
-        const QString file = m_pages.pageCount() == 1
-                                 ? path
-                                 : info.dir().filePath(QStringLiteral("%1_%2.%3")
-                                                           .arg(info.completeBaseName())
-                                                           .arg(i + 1)
-                                                           .arg(info.suffix()));
-        QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly) ||
-            !renderPage(i, dotsPerInch)
-                 .save(&out, format, suffix == QLatin1String("jpg") ? 90 : -1) ||
-            !out.commit())
-            throw report::ReportError(
-                QStringLiteral("Resim dosyası yazılamadı: %1 (%2)").arg(file, out.errorString()));
-        written << file;
-    }
-    return written;
+    return report::exportImages(m_pages, path, dotsPerInch);
 }
 
 QString Frm_Rapor_Onizleme::pageText(int index) const {
-    std::vector<const report::DisplayItem*> texts;
-    for (const report::DisplayItem& d : m_pages.page(index).items)
-        if (d.kind == report::DisplayItem::Kind::Text && !d.text.trimmed().isEmpty())
-            texts.push_back(&d);
-    std::stable_sort(texts.begin(), texts.end(),
-                     [](auto* a, auto* b) { return a->rect.top() < b->rect.top(); });
-    // Texts whose tops lie within a millimetre of the row's first share its line.
-    QStringList lines;
-    for (size_t i = 0; i < texts.size();) {
-        size_t j = i;
-        while (j < texts.size() && texts[j]->rect.top() - texts[i]->rect.top() < 1.0) ++j;
-        std::vector<const report::DisplayItem*> row(texts.begin() + i, texts.begin() + j);
-        std::stable_sort(row.begin(), row.end(),
-                         [](auto* a, auto* b) { return a->rect.left() < b->rect.left(); });
-        QStringList parts;
-        for (auto* d : row)
-            parts << QString(d->text).replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed();
-        lines << parts.join(QLatin1Char('\t'));
-        i = j;
-    }
-    return lines.join(QLatin1Char('\n'));
+    return report::pageText(m_pages, index);
 }
 
 void Frm_Rapor_Onizleme::exportText(const QString& path) const {
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
-        throw report::ReportError(
-            QStringLiteral("Metin dosyası yazılamadı: %1 (%2)").arg(path, out.errorString()));
-    QStringList pages;
-    for (int i = 0; i < m_pages.pageCount(); ++i) pages << pageText(i);
-    // A form feed between pages, as text printers take it.
-    out.write(pages.join(QStringLiteral("\n\f")).toUtf8() + '\n');
-    if (!out.commit())
-        throw report::ReportError(
-            QStringLiteral("Metin dosyası yazılamadı: %1 (%2)").arg(path, out.errorString()));
+    report::exportText(m_pages, path);
+}
+
+QStringList Frm_Rapor_Onizleme::exportAs(const QString& kind, const QString& path,
+                                         int dotsPerInch, int simpleTextColumns) const {
+    const QString title = m_title.isEmpty() ? QStringLiteral("Rapor") : m_title;
+    if (kind == QLatin1String("pdf"))
+        exportPdf(path);
+    else if (kind == QLatin1String("png") || kind == QLatin1String("jpg") ||
+             kind == QLatin1String("tif") || kind == QLatin1String("bmp"))
+        return exportImages(path, dotsPerInch);
+    else if (kind == QLatin1String("html"))
+        report::exportHtml(m_pages, path, title);
+    else if (kind == QLatin1String("txt"))
+        exportText(path);
+    else if (kind == QLatin1String("csv"))
+        report::exportCsv(m_pages, path);
+    else if (kind == QLatin1String("xlsx"))
+        report::exportXlsx(m_pages, path);
+    else if (kind == QLatin1String("rtf"))
+        report::exportRtf(m_pages, path);
+    else if (kind == QLatin1String("xml"))
+        report::exportXml(m_pages, path, title);
+    else if (kind == QLatin1String("prn"))
+        report::exportSimpleText(m_pages, path, simpleTextColumns);
+    else
+        throw report::ReportError(QStringLiteral("Bilinmeyen dışa aktarma biçimi: %1").arg(kind));
+    return {path};
+}
+
+void Frm_Rapor_Onizleme::savePrepared(const QString& path) const {
+    report::PreparedReport copy = m_pages;
+    copy.setTitle(m_title);
+    copy.saveFile(path);
+}
+
+void Frm_Rapor_Onizleme::loadPrepared(const QString& path) {
+    report::PreparedReport loaded = report::PreparedReport::loadFile(path);
+    m_title = loaded.title().isEmpty() ? QFileInfo(path).completeBaseName() : loaded.title();
+    m_pages = std::move(loaded);
+    setWindowTitle(QStringLiteral("Önizleme - %1").arg(m_title));
+    m_search.clear();
+    m_markPage = m_markItem = -1;
+    m_pageBox->setMaximum(std::max(1, m_pages.pageCount()));
+    m_pageCount->setText(QStringLiteral(" / %1 ").arg(m_pages.pageCount()));
+    showPage(m_pages.pageCount() > 0 ? 0 : -1);
 }
 
 void Frm_Rapor_Onizleme::print(QPrinter& printer, int fromPage, int toPage) const {
@@ -567,40 +589,137 @@ void Frm_Rapor_Onizleme::printWithDialog() {
     }
 }
 
+QString Frm_Rapor_Onizleme::suggestedPath(const QString& extension) const {
+    QString base = m_title.isEmpty() ? QStringLiteral("Rapor") : m_title;
+    // A report's name may hold characters no file name takes.
+    for (const QChar c : QStringLiteral("/\\:*?\"<>|")) base.replace(c, QLatin1Char('_'));
+    return base + QLatin1Char('.') + extension;
+}
+
 void Frm_Rapor_Onizleme::exportWithDialog(const QString& kind) {
     if (m_pages.pageCount() == 0) return;
-    const QString base = m_title.isEmpty() ? QStringLiteral("Rapor") : m_title;
-    QString caption, filter;
-    if (kind == QLatin1String("pdf")) {
-        caption = QStringLiteral("PDF Olarak Kaydet");
-        filter = QStringLiteral("PDF dosyası (*.pdf)");
-    } else if (kind == QLatin1String("png")) {
-        caption = QStringLiteral("PNG Resmi Olarak Kaydet");
-        filter = QStringLiteral("PNG resmi (*.png)");
-    } else if (kind == QLatin1String("jpg")) {
-        caption = QStringLiteral("JPEG Resmi Olarak Kaydet");
-        filter = QStringLiteral("JPEG resmi (*.jpg *.jpeg)");
-    } else {
-        caption = QStringLiteral("Düz Metin Olarak Kaydet");
-        filter = QStringLiteral("Metin dosyası (*.txt)");
-    }
-    QString path =
-        QFileDialog::getSaveFileName(this, caption, base + QLatin1Char('.') + kind, filter);
+    struct Format {
+        const char* kind;
+        const char* caption;
+        const char* filter;
+    };
+    static const Format formats[] = {
+        {"pdf", "PDF Olarak Kaydet", "PDF dosyası (*.pdf)"},
+        {"png", "PNG Resmi Olarak Kaydet", "PNG resmi (*.png)"},
+        {"jpg", "JPEG Resmi Olarak Kaydet", "JPEG resmi (*.jpg *.jpeg)"},
+        {"tif", "TIFF Resmi Olarak Kaydet", "TIFF resmi (*.tif *.tiff)"},
+        {"bmp", "BMP Resmi Olarak Kaydet", "BMP resmi (*.bmp)"},
+        {"html", "HTML Olarak Kaydet", "HTML dosyası (*.html *.htm)"},
+        {"xlsx", "Excel Dosyası Olarak Kaydet", "Excel dosyası (*.xlsx)"},
+        {"csv", "CSV Olarak Kaydet", "Noktalı virgülle ayrılmış değerler (*.csv)"},
+        {"rtf", "RTF Olarak Kaydet", "RTF belgesi (*.rtf)"},
+        {"xml", "XML Olarak Kaydet", "XML dosyası (*.xml)"},
+        {"txt", "Düz Metin Olarak Kaydet", "Metin dosyası (*.txt)"},
+        {"prn", "Basit Metin Olarak Kaydet", "Basit metin (*.prn *.txt)"},
+    };
+    const Format* format = nullptr;
+    for (const Format& f : formats)
+        if (kind == QLatin1String(f.kind)) format = &f;
+    if (!format) return;
+    QString path = QFileDialog::getSaveFileName(this, QString::fromUtf8(format->caption),
+                                                suggestedPath(kind),
+                                                QString::fromUtf8(format->filter));
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QLatin1Char('.') + kind;
+    int dpi = 150, columns = 80;
+    if (kind == QLatin1String("png") || kind == QLatin1String("jpg") ||
+        kind == QLatin1String("tif") || kind == QLatin1String("bmp")) {
+        bool ok = false;
+        dpi = QInputDialog::getInt(this, QStringLiteral("Çözünürlük"),
+                                   QStringLiteral("Nokta/inç (DPI):"), 150, 50, 600, 50, &ok);
+        if (!ok) return;
+    } else if (kind == QLatin1String("prn")) {
+        bool ok = false;
+        const QString choice = QInputDialog::getItem(
+            this, QStringLiteral("Basit Metin"), QStringLiteral("Satır genişliği (karakter):"),
+            {QStringLiteral("80"), QStringLiteral("136")}, 0, false, &ok);
+        if (!ok) return;
+        columns = choice.toInt();
+    }
     try {
-        if (kind == QLatin1String("pdf")) {
-            exportPdf(path);
-        } else if (kind == QLatin1String("txt")) {
-            exportText(path);
-        } else {
-            bool ok = false;
-            const int dpi =
-                QInputDialog::getInt(this, QStringLiteral("Çözünürlük"),
-                                     QStringLiteral("Nokta/inç (DPI):"), 150, 50, 600, 50, &ok);
-            if (!ok) return;
-            exportImages(path, dpi);
+        exportAs(kind, path, dpi, columns);
+    } catch (const report::ReportError& e) {
+        showError(e.message());
+    }
+}
+
+void Frm_Rapor_Onizleme::saveWithDialog() {
+    if (m_pages.pageCount() == 0) return;
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Hazır Raporu Kaydet"),
+                                                suggestedPath(QStringLiteral("zrp")),
+                                                QStringLiteral("Hazır rapor (*.zrp)"));
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".zrp");
+    try {
+        savePrepared(path);
+    } catch (const report::ReportError& e) {
+        showError(e.message());
+    }
+}
+
+void Frm_Rapor_Onizleme::openWithDialog() {
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Hazır Rapor Aç"), QString(),
+        QStringLiteral("Hazır rapor (*.zrp);;Tüm dosyalar (*)"));
+    if (path.isEmpty()) return;
+    try {
+        loadPrepared(path);
+    } catch (const report::ReportError& e) {
+        showError(e.message());
+    }
+}
+
+void Frm_Rapor_Onizleme::printRawWithDialog() {
+    if (m_pages.pageCount() == 0) return;
+    try {
+        const QStringList queues = delivery::printerQueues();
+        if (queues.isEmpty()) {
+            showError(QStringLiteral("Tanımlı yazıcı bulunamadı."));
+            return;
         }
+        QDialog dialog(this);
+        dialog.setWindowTitle(QStringLiteral("Nokta Vuruşlu Yazıcıya Gönder"));
+        auto* form = new QFormLayout(&dialog);
+        auto* queueBox = new QComboBox(&dialog);
+        queueBox->setObjectName(QStringLiteral("queue"));
+        queueBox->addItems(queues);
+        auto* columnsBox = new QComboBox(&dialog);
+        columnsBox->setObjectName(QStringLiteral("columns"));
+        columnsBox->addItems({QStringLiteral("80"), QStringLiteral("136")});
+        auto* codeBox = new QComboBox(&dialog);
+        codeBox->setObjectName(QStringLiteral("codePage"));
+        codeBox->addItem(QStringLiteral("PC857 (DOS Türkçe)"), int(report::PrinterEncoding::Cp857));
+        codeBox->addItem(QStringLiteral("Windows-1254"), int(report::PrinterEncoding::Windows1254));
+        codeBox->addItem(QStringLiteral("UTF-8"), int(report::PrinterEncoding::Utf8));
+        form->addRow(QStringLiteral("&Yazıcı:"), queueBox);
+        form->addRow(QStringLiteral("&Satır genişliği (karakter):"), columnsBox);
+        form->addRow(QStringLiteral("&Kod sayfası:"), codeBox);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
+                                             &dialog);
+        buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Gönder"));
+        buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Vazgeç"));
+        connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        form->addRow(buttons);
+        if (dialog.exec() != QDialog::Accepted) return;
+        delivery::printSimpleText(m_pages, queueBox->currentText(),
+                                  columnsBox->currentText().toInt(),
+                                  report::PrinterEncoding(codeBox->currentData().toInt()),
+                                  m_title);
+    } catch (const report::ReportError& e) {
+        showError(e.message());
+    }
+}
+
+void Frm_Rapor_Onizleme::mailWithDialog() {
+    if (m_pages.pageCount() == 0) return;
+    try {
+        delivery::mailPdf(m_pages, m_title.isEmpty() ? QStringLiteral("Rapor") : m_title);
     } catch (const report::ReportError& e) {
         showError(e.message());
     }

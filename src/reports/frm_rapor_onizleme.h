@@ -20,7 +20,8 @@ class PageView;
 // The preview of a prepared report, modal: one page at a time, painted from its display list
 // as the printer and the exports paint it. Keys: PgUp/PgDn and Home/End move through the
 // pages, Ctrl+G goes to the page number, Ctrl++/Ctrl+- zoom, Ctrl+F searches and F3 finds
-// the next match, Ctrl+P prints, Ctrl+S saves as PDF, Esc closes.
+// the next match, Ctrl+P prints, Ctrl+S saves as PDF, Ctrl+O opens a prepared report and
+// Ctrl+Shift+S saves one, Esc closes.
 class Frm_Rapor_Onizleme : public QDialog {
     Q_OBJECT
   public:
@@ -62,8 +63,19 @@ class Frm_Rapor_Onizleme : public QDialog {
     // that cannot be written.
     void exportPdf(const QString& path) const;
     // One image per page: the path itself for a single page, otherwise "<name>_<n>.<ext>"
-    // beside it. The format comes from the extension (png, jpg).
+    // beside it. The format comes from the extension (png, jpg, tif, bmp).
     QStringList exportImages(const QString& path, int dotsPerInch) const;
+    // Any export by its kind, which is also the file's extension: "pdf", "png", "jpg", "tif", "bmp", "html",
+    // "txt", "csv", "xlsx", "rtf", "xml", and "prn" (simple text, on simpleTextColumns
+    // columns). Pictures are drawn at dotsPerInch.
+    QStringList exportAs(const QString& kind, const QString& path, int dotsPerInch = 150,
+                         int simpleTextColumns = 80) const;
+
+    // The prepared report as a file of our own (".zrp"), and back: the loaded report takes the
+    // place of the one shown, from its first page. Both throw report::ReportError.
+    void savePrepared(const QString& path) const;
+    void loadPrepared(const QString& path);
+    const QString& title() const { return m_title; }
     void exportText(const QString& path) const;
     // A page drawn at the resolution, white under it.
     QImage renderPage(int index, int dotsPerInch) const;
@@ -80,6 +92,11 @@ class Frm_Rapor_Onizleme : public QDialog {
     void updatePageControls();
     void printWithDialog();
     void exportWithDialog(const QString& kind);
+    void saveWithDialog();
+    void openWithDialog();
+    void printRawWithDialog();
+    void mailWithDialog();
+    QString suggestedPath(const QString& extension) const;
     void showError(const QString& text);
 
     report::PreparedReport m_pages;
