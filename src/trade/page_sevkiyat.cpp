@@ -193,12 +193,11 @@ void Page_Sevkiyat::enter() {
     namespace layout = core::settingsfiles::layout;
     ui::restoreLayout({m_sales}, layout::kSatisSevk);
     ui::restoreLayout({m_shipments}, layout::kSevkiyat);
-    guarded([this] {
-        ui::customCaptions(m_company, ui::customfields::kSatis).applyTo(*m_sales);
-        ui::customCaptions(m_company, ui::customfields::kSevk).applyTo(*m_shipments);
-        showSales(false);
-        m_entered = true;
-    });
+    // A database error reaches the main window, for which the page was not entered.
+    ui::customCaptions(m_company, ui::customfields::kSatis).applyTo(*m_sales);
+    ui::customCaptions(m_company, ui::customfields::kSevk).applyTo(*m_shipments);
+    showSales(false);
+    m_entered = true;
 }
 
 void Page_Sevkiyat::leave() {
@@ -211,10 +210,8 @@ void Page_Sevkiyat::leave() {
     ui::storeLayout({m_shipments}, layout::kSevkiyat);
     m_shipments->setRowSet(nullptr);
     m_sales->setRowSet(nullptr);
-    guarded([this] {
-        shipments().close();
-        sales().close();
-    });
+    shipments().close();
+    sales().close();
 }
 
 void Page_Sevkiyat::showSales(bool all) {

@@ -184,12 +184,11 @@ data::RowSet& TradePage::rows() const {
 
 void TradePage::enter() {
     ui::restoreLayout({m_grid}, m_spec.layoutFile);
-    guarded([this] {
-        ui::customCaptions(m_company, m_spec.captionsGroup).applyTo(*m_grid);
-        // Also undoes a statement window's restriction to one record.
-        showAll();
-        m_entered = true;
-    });
+    // A database error reaches the main window, for which the page was not entered.
+    ui::customCaptions(m_company, m_spec.captionsGroup).applyTo(*m_grid);
+    // Also undoes a statement window's restriction to one record.
+    showAll();
+    m_entered = true;
 }
 
 void TradePage::leave() {
@@ -198,7 +197,7 @@ void TradePage::leave() {
     m_grid->clearFilter();
     ui::storeLayout({m_grid}, m_spec.layoutFile);
     m_grid->setRowSet(nullptr);
-    guarded([this] { rows().close(); });
+    rows().close();
 }
 
 void TradePage::showAll() {

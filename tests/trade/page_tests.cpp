@@ -3,8 +3,10 @@
 // registered in trade::links() stand in for Frm_Alis, Frm_Satis and Frm_Sevkiyat, and do what
 // a person's "Kaydet" or "Vazgeç" there leaves in the database.
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTest>
@@ -15,6 +17,7 @@
 #include "accounts/statement_support.h"
 #include "core/paths.h"
 #include "core/settingsfiles.h"
+#include "fb/error.h"
 #include "fb/statement.h"
 #include "support/fb_fixture.h"
 #include "trade/delivered_sum.h"
@@ -225,6 +228,32 @@ TEST_F(TradePageTest, ShiftHeldKeepsTheLayoutFileAndEnteringShowsTheDesignedLayo
     QTest::keyRelease(page, Qt::Key_Shift);
 }
 
+TEST_F(TradePageTest, MenuEnterAndKayitAraOfThePurchasesList) {
+    addTrade(QStringLiteral("ALIS"), 1, 1);
+    addTrade(QStringLiteral("ALIS"), 2, 1);
+    TradePage* page = makeTradePage(QStringLiteral("ALIS"));
+    page->resize(900, 600);
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+    page->enter();
+    QStringList menu;
+    for (QAction* a : page->contextMenu()->actions()) menu << a->text();
+    EXPECT_EQ(menu, QStringList({"Alış Ekle", "Alış Güncelle", "Alış Sil", "Satır Kopyala", "",
+                                 "Filtreleme İptal", "Sıralama İptal"}));
+
+    ui::DataGrid* g = page->grid();
+    g->setFilterText(QStringLiteral("ADI"), QStringLiteral("yok"));
+    ASSERT_EQ(g->rowCount(), 0);
+    page->kayitAra();
+    EXPECT_EQ(g->rowCount(), 2);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("alisListe_filtre_UNVANI"));
+
+    // Enter on a row updates it.
+    Q_EMIT g->rowActivated(0);
+    EXPECT_EQ(m_opened, 1);
+}
+
 TEST_F(TradePageTest, DeletingCommitsAndTheDatabaseRemovesWhatItPosted) {
     for (const QString& table : kTables) {
         SCOPED_TRACE(table.toStdString());
@@ -348,28 +377,19 @@ TEST_F(TradePageTest, CopyOfAPurchaseIsStoredAsCopiedWhileOtherPurchasesAreStill
 }
 
 TEST_F(TradePageTest, CopyThatCannotBeWrittenTakesTheMarkBackAndOpensNothing) {
-    // The source's item is gone meanwhile (another user removed the record and the item), so
-    // the copy, which still names the item, cannot be stored.
-    const qint64 source = addTrade(QStringLiteral("ALIS"), 4, 5);
-    fb::Transaction& tr = m_company.IBTransaction();
-    fb::Statement::run(tr, QStringLiteral("update alis set stok_kart_id = :S where id = :ID"),
-                       {{QStringLiteral("S"), m_otherItem}, {kId, source}});
-    tr.commitRetaining();
+    // The write is refused before it reaches the database (where the processing of the
+    // purchase would use the mark up itself).
+    addTrade(QStringLiteral("ALIS"), 4, 5);
+    rs("Tbl_Alis").addBeforePost([](data::RowSet& purchase) {
+        if (purchase.state() == data::RowSet::State::Insert)
+            throw fb::DbError(QStringLiteral("Kayıt yazılamadı."));
+    });
     TradePage* page = makeTradePage(QStringLiteral("ALIS"));
     page->enter();
-    {
-        fb::Database db = fb::Database::attach(testsupport::embedded(m_path));
-        fb::Transaction other(db);
-        fb::Statement::run(other, QStringLiteral("delete from alis where id = :ID"),
-                           {{kId, source}});
-        fb::Statement::run(other, QStringLiteral("delete from stok_kart where id = :ID"),
-                           {{kId, m_otherItem}});
-        other.commit();
-    }
     page->satirKopyala();
     EXPECT_EQ(m_opened, 0);
     ASSERT_EQ(m_dialogs.shown().size(), 1);
-    EXPECT_EQ(m_dialogs.shown()[0].caption, QStringLiteral("Hata"));
+    EXPECT_EQ(m_dialogs.shown()[0].text, QStringLiteral("Kayıt yazılamadı."));
     EXPECT_EQ(page->grid()->rowCount(), 1);
     EXPECT_FALSE(rs("Tbl_Alis").isEditing());
     EXPECT_TRUE(fb::isNull(
