@@ -491,6 +491,25 @@ TEST_F(TradePageTest, ShipmentsPageListsSalesToShipAndDeletingAShipmentBringsThe
     EXPECT_EQ(m_opened, 0);
 }
 
+TEST_F(TradePageTest, DeletingAShipmentWhoseSaleCannotBeUpdatedKeepsTheShipment) {
+    const qint64 sale = addTrade(QStringLiteral("SATIS"), 10, 1);
+    const qint64 shipment = addShipment(sale, 4);
+    rs("Tbl_Satis").addBeforePost([](data::RowSet&) {
+        throw fb::DbError(QStringLiteral("Satış yazılamadı."));
+    });
+    Page_Sevkiyat* page = makeShippingPage();
+    page->enter();
+    ASSERT_EQ(page->shipmentsGrid()->rowCount(), 1);
+    m_dialogs.answer(true);
+    page->sevkSil();
+    EXPECT_EQ(m_dialogs.texts().last(), QStringLiteral("Satış yazılamadı."));
+    const QString sql = QStringLiteral("select count(*) from sevkiyat where id = :ID");
+    EXPECT_EQ(scalar(sql, shipment).toLongLong(), 1);
+    EXPECT_EQ(committed(sql, shipment).toLongLong(), 1);
+    EXPECT_EQ(page->shipmentsGrid()->rowCount(), 1);
+    EXPECT_FALSE(rs("Tbl_Satis").isEditing());
+}
+
 TEST_F(TradePageTest, ShipmentsAreStartedAndCopiedForTheWindowThatCommitsOnItsOwn) {
     Page_Sevkiyat* page = makeShippingPage();
     page->enter();
