@@ -17,6 +17,9 @@
 #include "stock/page_stoklar.h"
 #include "stock/stock_movement_support.h"
 #include "stock/stock_links.h"
+#include "trade/page_alislar.h"
+#include "trade/page_satislar.h"
+#include "trade/page_sevkiyat.h"
 #include "trade/trade_links.h"
 #include "ui/frm_tanimlar.h"
 
@@ -92,6 +95,9 @@ void installWindows(FRMANAFORM& main, data::RegistryData& registry, data::Compan
     main.setBarcodeAction([stocks] { stocks->barkodOkut(); });
 
     trade::registerTradeWindows();
+    main.setPage(5, new ContentPage(new trade::Page_Alislar(company)));
+    main.setPage(6, new ContentPage(new trade::Page_Satislar(company)));
+    main.setPage(7, new ContentPage(new trade::Page_Sevkiyat(company)));
 }
 
 }  // namespace app
