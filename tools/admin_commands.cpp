@@ -17,6 +17,7 @@
 #include "data/credential_store.h"
 #include "data/installation.h"
 #include "data/password.h"
+#include "data/report_templates.h"
 #include "data/schema.h"
 #include "data/schema_upgrade.h"
 #include "fb/script.h"
@@ -163,6 +164,11 @@ int cmdInit(const QStringList& raw, QTextStream& out) {
     out << QStringLiteral("Kurulum oluşturuldu: %1\n").arg(made.folder);
     out << QStringLiteral("Veri tabanı klasörü: %1\n").arg(made.databaseFolder);
     out << QStringLiteral("Yönetici: %1\n").arg(s.adminName);
+    if (made.reportTemplates > 0)
+        out << QStringLiteral("Rapor şablonları: %1 dosya kopyalandı\n").arg(made.reportTemplates);
+    else if (data::shippedReportTemplates().isEmpty())
+        out << QStringLiteral("Rapor şablonları bulunamadı; raporlar şablonlar Rapor klasörüne "
+                              "konana kadar boş açılır.\n");
     if (s.demoData) out << QStringLiteral("Örnek firma: DEMO (%1.FDB)\n").arg(made.companyDatabase);
     return 0;
 }
