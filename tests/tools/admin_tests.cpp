@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -53,8 +54,33 @@ QList<QStringList> rows(const QString& dbPath, const QString& sql) {
 TEST(Admin, InitLaysOutACompleteDemoInstallation) {
     testsupport::TempDir tmp;
     const QString dir = tmp.file(QStringLiteral("kurulum"));
+    // A template of the user's own already in the folder stays as it is.
+    ASSERT_TRUE(QDir().mkpath(dir + QStringLiteral("/Rapor/Cari")));
+    const QString own = dir + QStringLiteral("/Rapor/Cari/Zarf.fr3");
+    {
+        QFile f(own);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kendi zarfım");
+    }
     const AdminRun r = admin({QStringLiteral("init"), dir, QStringLiteral("--demo")});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
+
+    // The shipped report templates, from the source tree for this build.
+    const QString shipped = QStringLiteral(ZARVO_SOURCE_DIR "/templates/Rapor");
+    QDirIterator templates(shipped, {QStringLiteral("*.fr3")}, QDir::Files, QDirIterator::Subdirectories);
+    int count = 0;
+    while (templates.hasNext()) {
+        const QString from = templates.next();
+        const QString to = dir + QStringLiteral("/Rapor/") + QDir(shipped).relativeFilePath(from);
+        QFile a(from), b(to);
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(b.open(QIODevice::ReadOnly)) << to.toStdString();
+        EXPECT_EQ(b.readAll(), to == own ? QByteArray("kendi zarfım") : a.readAll()) << to.toStdString();
+        ++count;
+    }
+    EXPECT_GT(count, 20);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Rapor şablonları: %1 dosya kopyalandı").arg(count - 1)))
+        << r.out.toStdString();
 
     for (const char* sub : {"Ayarlar", "Rapor/Cari", "Rapor/Stok", "Veri/Bos_Data"})
         EXPECT_TRUE(QDir(dir + QLatin1Char('/') + QLatin1String(sub)).exists()) << sub;
