@@ -427,6 +427,7 @@ int cmdRestore(const QStringList& raw, QTextStream& out) {
 
 // Brings the registry, the empty template and the named companies up to the program's schema
 // version, each company after a backup of it. A company that fails is told and the others go on.
+// Report templates of this version that the installation lacks are added.
 int cmdUpgrade(const QStringList& raw, QTextStream& out) {
     const Args a = Args::parse(raw, {QStringLiteral("--dir")}, {QStringLiteral("--all")});
     const bool all = a.has(QStringLiteral("--all"));
@@ -467,6 +468,10 @@ int cmdUpgrade(const QStringList& raw, QTextStream& out) {
     }
     if (companies.empty())
         fail(all ? QStringLiteral("Kayıtlı firma yok.") : QStringLiteral("Firma bulunamadı: %1").arg(a.words[0]));
+    // Templates that came with this version and the installation lacks; the user's own stay.
+    const QStringList templates = data::installReportTemplates(inst.dir);
+    if (!templates.isEmpty())
+        out << QStringLiteral("Rapor şablonları: %1 yeni dosya kopyalandı\n").arg(templates.size());
 
     int failed = 0;
     for (const auto& [code, dataYol] : companies) {

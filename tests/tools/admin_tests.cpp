@@ -375,9 +375,26 @@ TEST(Admin, UpgradeBacksUpAndBringsEveryCompanyUpToDate) {
     }
     const int current = data::currentSchemaVersion(data::Schema::Company);
 
+    // A template lost from the installation comes back; one the user changed stays changed.
+    const QString lost = dir + QStringLiteral("/Rapor/Stok/Stok_Ekstre.fr3");
+    const QString changed = dir + QStringLiteral("/Rapor/Cari/Cari_Ekstre.fr3");
+    ASSERT_TRUE(QFile::remove(lost));
+    {
+        QFile f(changed);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("değiştirdim");
+    }
+
     EXPECT_NE(admin(QStringList{QStringLiteral("upgrade")} + dirArg).status, 0);
     const AdminRun r = admin(QStringList{QStringLiteral("upgrade"), QStringLiteral("--all")} + dirArg);
     EXPECT_EQ(r.status, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Rapor şablonları: 1 yeni dosya kopyalandı"))) << r.out.toStdString();
+    EXPECT_TRUE(QFile::exists(lost));
+    {
+        QFile f(changed);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("değiştirdim"));
+    }
     EXPECT_TRUE(r.out.contains(QStringLiteral("ESKI: şema yükseltildi, sürüm 1 → %1").arg(current))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("DEMO: güncel"))) << r.out.toStdString();
     for (const QString& path : {eski, folder + QStringLiteral("/Bos_Data/DATA.FDB")}) {
