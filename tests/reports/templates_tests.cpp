@@ -400,53 +400,84 @@ QString pdfText(const QString& pdf) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// An account statement over several pages: each page but the last ends with "Nakli Yekün",
-// the next one opens with the same sums as "Devreden", and the last one closes with the
-// totals of every movement.
-TEST(ShippedTemplates, StatementCarriesItsSumsOverThePages) {
-    const Case c = kCases.front();
-    ASSERT_STREQ(c.file, "Cari/Cari_Ekstre.fr3");
-    Prepared p;
-    prepare(c, p);
-    ASSERT_GE(p.pages.pageCount(), 3);
+// Statements over several pages: each page but the last ends with "Nakli Yekün", the next one
+// opens with the same sums as "Devreden", and the last one closes with the totals of every
+// movement, with the balance brought forward where the statement has one.
+TEST(ShippedTemplates, StatementsCarryTheirSumsOverThePages) {
+    struct Statement {
+        const char* file;
+        const char* in;   // the debit (stock in) column and
+        const char* out;  // the credit (stock out) column of the movements
+        bool quantities;
+        const char* closing;  // the label of the last line of totals
+    };
+    for (const Statement& st : {
+             Statement{"Cari/Cari_Ekstre.fr3", "BORC_TUTAR", "ALACAK_TUTAR", false, "Toplam"},
+             Statement{"Cari/Cari_Ekstre_Devirli.fr3", "BORC_TUTAR", "ALACAK_TUTAR", false,
+                       "Genel Toplam"},
+             Statement{"Stok/Stok_Ekstre_Devirli.fr3", "GIRIS_MIKTARI", "CIKIS_MIKTARI", true,
+                       "Genel Toplam"},
+         }) {
+        SCOPED_TRACE(st.file);
+        const auto c = std::find_if(kCases.begin(), kCases.end(),
+                                    [&](const Case& k) { return qstrcmp(k.file, st.file) == 0; });
+        ASSERT_NE(c, kCases.end());
+        Prepared p;
+        prepare(*c, p);
+        ASSERT_GE(p.pages.pageCount(), 3);
 
-    testsupport::TempDir tmp;
-    const QString pdf = tmp.file(QStringLiteral("ekstre.pdf"));
-    p.pages.exportPdf(pdf);
-    QStringList pages = pdfText(pdf).split(u'\f');
-    while (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.removeLast();
-    ASSERT_EQ(pages.size(), p.pages.pageCount());
+        testsupport::TempDir tmp;
+        const QString pdf = tmp.file(QStringLiteral("ekstre.pdf"));
+        p.pages.exportPdf(pdf);
+        QStringList pages = pdfText(pdf).split(u'\f');
+        while (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.removeLast();
+        ASSERT_EQ(pages.size(), p.pages.pageCount());
 
-    const QString amount = QStringLiteral("(-?[0-9.]+,[0-9]+)");
-    const QRegularExpression nakli(QStringLiteral("Nakli Yekün %1 %1 %1").arg(amount));
-    const QRegularExpression devreden(QStringLiteral("Devreden %1 %1 %1").arg(amount));
-    for (int i = 0; i < pages.size(); ++i) {
-        const QString page = pages[i].simplified();
-        EXPECT_TRUE(page.contains(QStringLiteral("Sayfa %1 / %2").arg(i + 1).arg(pages.size())))
-            << page.toStdString();
-        const auto carried = nakli.match(page);
-        if (i + 1 < pages.size()) {
-            ASSERT_TRUE(carried.hasMatch()) << "page " << i + 1 << ": " << page.toStdString();
-            const auto brought = devreden.match(pages[i + 1].simplified());
-            ASSERT_TRUE(brought.hasMatch())
-                << "page " << i + 2 << ": " << pages[i + 1].toStdString();
-            EXPECT_EQ(brought.capturedTexts().mid(1), carried.capturedTexts().mid(1));
-        } else {
-            EXPECT_FALSE(carried.hasMatch()) << "the last page carries nothing forward";
+        const QString number = QStringLiteral("(-?[0-9.]+(?:,[0-9]+)?)");
+        const QRegularExpression nakli(QStringLiteral("Nakli Yekün %1 %1 %1").arg(number));
+        const QRegularExpression devreden(QStringLiteral("Devreden %1 %1 %1").arg(number));
+        for (int i = 0; i < pages.size(); ++i) {
+            const QString page = pages[i].simplified();
+            EXPECT_TRUE(page.contains(QStringLiteral("Sayfa %1 / %2").arg(i + 1).arg(pages.size())))
+                << page.toStdString();
+            const auto carried = nakli.match(page);
+            if (i + 1 < pages.size()) {
+                ASSERT_TRUE(carried.hasMatch()) << "page " << i + 1 << ": " << page.toStdString();
+                const auto brought = devreden.match(pages[i + 1].simplified());
+                ASSERT_TRUE(brought.hasMatch())
+                    << "page " << i + 2 << ": " << pages[i + 1].toStdString();
+                EXPECT_EQ(brought.capturedTexts().mid(1), carried.capturedTexts().mid(1));
+            } else {
+                EXPECT_FALSE(carried.hasMatch()) << "the last page carries nothing forward";
+            }
+        }
+        EXPECT_FALSE(devreden.match(pages.front().simplified()).hasMatch());
+
+        // The sample's balance brought forward is 100.00 in and 100.00 out.
+        const bool opening = QString::fromLatin1(st.file).contains(QStringLiteral("Devirli"));
+        Decimal in = *Decimal::parse(opening ? QStringLiteral("100.00") : QStringLiteral("0"));
+        Decimal out = in;
+        for (int i = 0; i < kMany; ++i) {
+            in = in + sampleValue(QLatin1String(st.in), {}, i).value<Decimal>();
+            out = out + sampleValue(QLatin1String(st.out), {}, i).value<Decimal>();
+        }
+        const auto shown = [&st](const Decimal& d) {
+            return (st.quantities ? core::quantityFormat() : core::moneyFormat())
+                .display(d)
+                .trimmed();
+        };
+        const QString totals =
+            QStringLiteral("%1 %2 %3 %4")
+                .arg(QLatin1String(st.closing), shown(in), shown(out), shown(in - out));
+        EXPECT_TRUE(pages.back().simplified().contains(totals)) << totals.toStdString() << "\n"
+                                                                << pages.back().toStdString();
+        if (opening) {
+            const QString first =
+                QStringLiteral("Önceki Dönemden Devir %1 %1 %2")
+                    .arg(shown(*Decimal::parse(QStringLiteral("100"))), shown(Decimal()));
+            EXPECT_TRUE(pages.front().simplified().contains(first)) << pages.front().toStdString();
         }
     }
-    EXPECT_FALSE(devreden.match(pages.front().simplified()).hasMatch());
-
-    Decimal debit, credit;
-    for (int i = 0; i < kMany; ++i) {
-        debit = debit + sampleValue(QStringLiteral("BORC_TUTAR"), {}, i).value<Decimal>();
-        credit = credit + sampleValue(QStringLiteral("ALACAK_TUTAR"), {}, i).value<Decimal>();
-    }
-    const auto money = [](const Decimal& d) { return core::moneyFormat().display(d).trimmed(); };
-    const QString totals =
-        QStringLiteral("Toplam %1 %2 %3").arg(money(debit), money(credit), money(debit - credit));
-    EXPECT_TRUE(pages.back().simplified().contains(totals)) << totals.toStdString() << "\n"
-                                                            << pages.back().toStdString();
 }
 
 // The installation gets every shipped template in its Rapor folders; a template the user
