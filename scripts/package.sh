@@ -39,6 +39,10 @@ for schema in "$root"/db/*.sql; do
     f="/usr/share/zarvo-stok/db/$(basename "$schema")"
     grep -qxF "$f" <<<"$contents" || miss "pakette şema yok: $f"
 done
+while IFS= read -r -d '' template; do
+    f="/usr/share/zarvo-stok/Rapor/${template#"$root"/templates/Rapor/}"
+    grep -qxF "$f" <<<"$contents" || miss "pakette rapor şablonu yok: $f"
+done < <(find "$root/templates/Rapor" -name '*.fr3' -print0)
 for d in Rapor/Cari Rapor/Stok translations; do
     grep -qxF "/usr/share/zarvo-stok/$d/" <<<"$contents" || miss "pakette klasör yok: /usr/share/zarvo-stok/$d/"
 done

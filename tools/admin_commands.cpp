@@ -17,6 +17,7 @@
 #include "data/credential_store.h"
 #include "data/installation.h"
 #include "data/password.h"
+#include "data/report_templates.h"
 #include "data/schema.h"
 #include "data/schema_upgrade.h"
 #include "fb/script.h"
@@ -163,6 +164,11 @@ int cmdInit(const QStringList& raw, QTextStream& out) {
     out << QStringLiteral("Kurulum oluşturuldu: %1\n").arg(made.folder);
     out << QStringLiteral("Veri tabanı klasörü: %1\n").arg(made.databaseFolder);
     out << QStringLiteral("Yönetici: %1\n").arg(s.adminName);
+    if (made.reportTemplates > 0)
+        out << QStringLiteral("Rapor şablonları: %1 dosya kopyalandı\n").arg(made.reportTemplates);
+    else if (data::shippedReportTemplates().isEmpty())
+        out << QStringLiteral("Rapor şablonları bulunamadı; raporlar şablonlar Rapor klasörüne "
+                              "konana kadar boş açılır.\n");
     if (s.demoData) out << QStringLiteral("Örnek firma: DEMO (%1.FDB)\n").arg(made.companyDatabase);
     return 0;
 }
@@ -421,6 +427,7 @@ int cmdRestore(const QStringList& raw, QTextStream& out) {
 
 // Brings the registry, the empty template and the named companies up to the program's schema
 // version, each company after a backup of it. A company that fails is told and the others go on.
+// Report templates of this version that the installation lacks are added.
 int cmdUpgrade(const QStringList& raw, QTextStream& out) {
     const Args a = Args::parse(raw, {QStringLiteral("--dir")}, {QStringLiteral("--all")});
     const bool all = a.has(QStringLiteral("--all"));
@@ -461,6 +468,10 @@ int cmdUpgrade(const QStringList& raw, QTextStream& out) {
     }
     if (companies.empty())
         fail(all ? QStringLiteral("Kayıtlı firma yok.") : QStringLiteral("Firma bulunamadı: %1").arg(a.words[0]));
+    // Templates that came with this version and the installation lacks; the user's own stay.
+    const QStringList templates = data::installReportTemplates(inst.dir);
+    if (!templates.isEmpty())
+        out << QStringLiteral("Rapor şablonları: %1 yeni dosya kopyalandı\n").arg(templates.size());
 
     int failed = 0;
     for (const auto& [code, dataYol] : companies) {

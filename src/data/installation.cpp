@@ -18,6 +18,7 @@
 #include "data/credential_store.h"
 #include "data/demo_data.h"
 #include "data/password.h"
+#include "data/report_templates.h"
 #include "data/schema.h"
 #include "fb/statement.h"
 
@@ -213,6 +214,10 @@ InstallationResult createInstallation(const InstallationSettings& settings,
         undo.mkpath(dir + sub);
     if (!onServer) undo.mkpath(dbDir + QStringLiteral("/Bos_Data"));
 
+    step(QStringLiteral("Rapor şablonları kopyalanıyor..."));
+    const QStringList copied = installReportTemplates(dir, shippedReportTemplates());
+    for (const QString& file : copied) undo.file(file);
+
     step(QStringLiteral("Ayar dosyaları yazılıyor..."));
     undo.file(inst.dbAyar());
     core::IniFile::Entries dbYol{
@@ -246,7 +251,7 @@ InstallationResult createInstallation(const InstallationSettings& settings,
         if (!existed) undo.file(templ);
     }
 
-    InstallationResult result{dir, inst.databaseFolder(), QString()};
+    InstallationResult result{dir, inst.databaseFolder(), QString(), int(copied.size())};
     fb::Database registry = fb::Database::attach(registryParams);
     {
         step(QStringLiteral("Yönetici kullanıcı ekleniyor..."));

@@ -56,6 +56,7 @@ struct InstallationResult {
     QString folder;
     QString databaseFolder;   // as Db_Ayar.ini holds it
     QString companyDatabase;  // base name of the first company's database, or empty
+    int reportTemplates = 0;  // templates copied into Rapor (none when none were found)
 };
 
 // Called before each step with its description, from the thread that creates the installation.
@@ -66,8 +67,9 @@ using InstallationProgress = std::function<void(const QString& step)>;
 void checkNoInstallation(const QString& folder, const QString& databaseFolder);
 
 // Makes a whole installation: Ayarlar with Db_Ayar.ini and OzelAlanlar.ini, Rapor/Cari and
-// Rapor/Stok, FIRMA.FDB with the administrator, the empty template Bos_Data/DATA.FDB (a local
-// database folder only: on a server every company is built from the schema), and the first
+// Rapor/Stok with the shipped report templates (a template already there is kept), FIRMA.FDB
+// with the administrator, the empty template Bos_Data/DATA.FDB (a local database folder only:
+// on a server every company is built from the schema), and the first
 // company. Throws InstallationError or fb::DbError; whatever it had made by then (folders,
 // files, databases, the stored password) is removed again, so a failure leaves nothing behind.
 // Points the program folder at the installation (core::ProgramFolder::setOverride). May run on

@@ -58,6 +58,13 @@ done
 for d in Rapor/Cari Rapor/Stok translations; do
     [ -d "$stage/usr/share/zarvo-stok/$d" ] || fail "kurulumda klasör yok: /usr/share/zarvo-stok/$d"
 done
+source="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+templates="$(cd "$source/templates/Rapor" && find . -name '*.fr3' | sort)"
+[ -n "$templates" ] || fail "kaynak ağacında rapor şablonu yok: $source/templates/Rapor"
+for t in $templates; do
+    cmp -s "$source/templates/Rapor/$t" "$stage/usr/share/zarvo-stok/Rapor/$t" ||
+        fail "kurulumda rapor şablonu yok ya da farklı: /usr/share/zarvo-stok/Rapor/${t#./}"
+done
 # The installed programs depend on nothing in the build tree.
 for exe in zarvo-stok zarvo-admin; do
     if ldd "$stage/usr/bin/$exe" | grep -E "not found|$build" >&2; then
@@ -96,6 +103,11 @@ installation="$XDG_DATA_HOME/Zarvo/Zarvo Stok"
 ZARVO_ADMIN_PASSWORD="$password" "$stage/usr/bin/zarvo-admin" init "$installation" --demo \
     >"$work/init.log" 2>&1 || { cat "$work/init.log" >&2; fail "zarvo-admin init başarısız"; }
 [ -f "$installation/Ayarlar/Db_Ayar.ini" ] || fail "zarvo-admin init Ayarlar/Db_Ayar.ini yazmadı"
+# The installed zarvo-admin finds the templates beside it, not in the build tree.
+for t in $templates; do
+    cmp -s "$source/templates/Rapor/$t" "$installation/Rapor/$t" ||
+        fail "zarvo-admin init rapor şablonunu kopyalamadı: Rapor/${t#./}"
+done
 
 # --- a display of our own
 # Xvfb picks a free display number and writes it once it listens.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -53,8 +54,33 @@ QList<QStringList> rows(const QString& dbPath, const QString& sql) {
 TEST(Admin, InitLaysOutACompleteDemoInstallation) {
     testsupport::TempDir tmp;
     const QString dir = tmp.file(QStringLiteral("kurulum"));
+    // A template of the user's own already in the folder stays as it is.
+    ASSERT_TRUE(QDir().mkpath(dir + QStringLiteral("/Rapor/Cari")));
+    const QString own = dir + QStringLiteral("/Rapor/Cari/Zarf.fr3");
+    {
+        QFile f(own);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kendi zarfım");
+    }
     const AdminRun r = admin({QStringLiteral("init"), dir, QStringLiteral("--demo")});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
+
+    // The shipped report templates, from the source tree for this build.
+    const QString shipped = QStringLiteral(ZARVO_SOURCE_DIR "/templates/Rapor");
+    QDirIterator templates(shipped, {QStringLiteral("*.fr3")}, QDir::Files, QDirIterator::Subdirectories);
+    int count = 0;
+    while (templates.hasNext()) {
+        const QString from = templates.next();
+        const QString to = dir + QStringLiteral("/Rapor/") + QDir(shipped).relativeFilePath(from);
+        QFile a(from), b(to);
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(b.open(QIODevice::ReadOnly)) << to.toStdString();
+        EXPECT_EQ(b.readAll(), to == own ? QByteArray("kendi zarfım") : a.readAll()) << to.toStdString();
+        ++count;
+    }
+    EXPECT_GT(count, 20);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Rapor şablonları: %1 dosya kopyalandı").arg(count - 1)))
+        << r.out.toStdString();
 
     for (const char* sub : {"Ayarlar", "Rapor/Cari", "Rapor/Stok", "Veri/Bos_Data"})
         EXPECT_TRUE(QDir(dir + QLatin1Char('/') + QLatin1String(sub)).exists()) << sub;
@@ -349,9 +375,26 @@ TEST(Admin, UpgradeBacksUpAndBringsEveryCompanyUpToDate) {
     }
     const int current = data::currentSchemaVersion(data::Schema::Company);
 
+    // A template lost from the installation comes back; one the user changed stays changed.
+    const QString lost = dir + QStringLiteral("/Rapor/Stok/Stok_Ekstre.fr3");
+    const QString changed = dir + QStringLiteral("/Rapor/Cari/Cari_Ekstre.fr3");
+    ASSERT_TRUE(QFile::remove(lost));
+    {
+        QFile f(changed);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("değiştirdim");
+    }
+
     EXPECT_NE(admin(QStringList{QStringLiteral("upgrade")} + dirArg).status, 0);
     const AdminRun r = admin(QStringList{QStringLiteral("upgrade"), QStringLiteral("--all")} + dirArg);
     EXPECT_EQ(r.status, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Rapor şablonları: 1 yeni dosya kopyalandı"))) << r.out.toStdString();
+    EXPECT_TRUE(QFile::exists(lost));
+    {
+        QFile f(changed);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("değiştirdim"));
+    }
     EXPECT_TRUE(r.out.contains(QStringLiteral("ESKI: şema yükseltildi, sürüm 1 → %1").arg(current))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("DEMO: güncel"))) << r.out.toStdString();
     for (const QString& path : {eski, folder + QStringLiteral("/Bos_Data/DATA.FDB")}) {
