@@ -2,6 +2,7 @@
 // types, saving and undoing everything written in the window, the value-list files, the panels,
 // the keys, and opening a window from a movement by its origin.
 
+#include <QDate>
 #include <QFile>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -15,9 +16,11 @@
 #include "core/valuelist.h"
 #include "fb/statement.h"
 #include "support/fb_fixture.h"
+#include "trade/delivered_sum.h"
 #include "trade/entry_windows.h"
 #include "trade/frm_alis.h"
 #include "trade/frm_satis.h"
+#include "trade/trade_links.h"
 #include "ui/code_combo.h"
 #include "ui/lookup_combo.h"
 #include "ui/property_list.h"
@@ -45,6 +48,10 @@ struct Kind {
 
 const Kind kPurchase{"ALIS", "Tbl_Alis", "ALIŞ", "G", "A", "C", "B"};
 const Kind kSale{"SATIS", "Tbl_Satis", "SATIŞ", "C", "B", "G", "A"};
+
+void PrintTo(const Kind& k, std::ostream* os) {
+    *os << k.origin;
+}
 
 std::string kindName(const ::testing::TestParamInfo<Kind>& info) {
     return info.param.origin;
@@ -86,10 +93,17 @@ class EntryTest : public testsupport::StockMovementTest {
 
     // Shows the kind's window on the current record; `act` runs in it and must close it.
     bool run(const Kind& k, std::function<void(TradeEntryWindow&)> act) {
-        whenModal<TradeEntryWindow>(std::move(act));
-        if (QLatin1String(k.origin) == QLatin1String("ALIS"))
-            return trade::Frm_Alis::showPurchase(m_company);
-        return trade::Frm_Satis::showSale(m_company);
+        int result = -1;
+        whenModal<TradeEntryWindow>([&result, act = std::move(act)](TradeEntryWindow& w) {
+            QObject::connect(&w, &QDialog::finished, [&result](int r) { result = r; });
+            act(w);
+        });
+        // Through the links the pages and statements use.
+        if (QLatin1String(k.rowSet) == QLatin1String("Tbl_Alis"))
+            trade::links().purchaseWindow(m_company, nullptr);
+        else
+            trade::links().saleWindow(m_company, nullptr);
+        return result == QDialog::Accepted;
     }
 
     qint64 count(const QString& sql, qint64 id = 0) {
@@ -410,6 +424,85 @@ TEST_P(PurchaseAndSale, OpensFromMovementsByOrigin) {
 
 INSTANTIATE_TEST_SUITE_P(Trade, PurchaseAndSale, ::testing::Values(kPurchase, kSale), kindName);
 
+// --- the sale window's own parts ---
+
+class SaleWindow : public EntryTest {
+  protected:
+    // What the plan page writes: a plan movement of the current sale.
+    void addPlanMovement(int amount) {
+        data::RowSet& plan = rs("Tbl_Satis_Taksit");
+        ASSERT_TRUE(plan.isOpen());
+        plan.append();
+        plan.setValue(QStringLiteral("CARI_KART_ID"), m_account);
+        plan.setValue(QStringLiteral("TARIH"), QDate::currentDate());
+        plan.setValue(QStringLiteral("BORC_ALACAK"), QStringLiteral("A"));
+        plan.setValue(QStringLiteral("TUTAR"), amount);
+        plan.setValue(QStringLiteral("ISLEM_YERI"), QStringLiteral("CH"));
+        plan.setValue(QStringLiteral("SATIS_ID"), rs("Tbl_Satis").value(QStringLiteral("ID")));
+        plan.setValue(QStringLiteral("TAKSIT_SATIS"), 1);
+        plan.post();
+    }
+    // What the shipment page writes: a shipment of the current sale, and the delivered sum.
+    void addShipment(int quantity) {
+        data::RowSet& shipments = rs("Tbl_Sevkiyat");
+        if (!shipments.isOpen()) shipments.open();
+        shipments.append();
+        shipments.setValue(QStringLiteral("SATIS_ID"), rs("Tbl_Satis").value(QStringLiteral("ID")));
+        shipments.setValue(QStringLiteral("TARIH"), QDate::currentDate());
+        shipments.setValue(QStringLiteral("MIKTAR"), quantity);
+        shipments.post();
+        trade::updateDeliveredSum(m_company);
+    }
+    qint64 detailRows() {
+        return count(QStringLiteral(
+                   "select count(*) from cari_hareket where taksit_satis = 1 and id <> :I")) +
+               count(QStringLiteral("select count(*) from sevkiyat where id <> :I"));
+    }
+};
+
+TEST_F(SaleWindow, PlanAndShipmentsGoWithTheSale) {
+    for (bool keep : {false, true}) {
+        SCOPED_TRACE(keep);
+        const qint64 id = startNew(kSale);
+        const bool saved = run(kSale, [&](TradeEntryWindow& w) {
+            pick(w, "CARI_KART_ID", m_account);
+            pick(w, "STOK_KART_ID", m_item);
+            quantityAndPrice(w, QStringLiteral("8"), QStringLiteral("5"));
+            // Ticking alone writes the sale, and the database posts its stock at once.
+            tick(w, "STOK_ISLE");
+            EXPECT_EQ(stockSide(kSale, id), side("C", 8, m_item));
+            addPlanMovement(15);
+            addShipment(3);
+            EXPECT_EQ(number(w.infoList()->value(QStringLiteral("TESLIM_MIKTARI"))),
+                      QStringLiteral("3"));
+            type(w.infoList(), QStringLiteral("MIKTAR"), QStringLiteral("10"));
+            EXPECT_EQ(number(w.infoList()->value(QStringLiteral("BEKLEYEN_MIKTAR"))),
+                      QStringLiteral("7"));
+            EXPECT_EQ(number(w.infoList()->value(QStringLiteral("TESLIM_MIKTARI"))),
+                      QStringLiteral("3"));
+            // A shipment still being typed is written by "Kaydet".
+            rs("Tbl_Sevkiyat").setValue(QStringLiteral("EVRAK_NO"), QStringLiteral("IR-1"));
+            EXPECT_EQ(detailRows(), 2);
+            if (keep)
+                w.save();
+            else
+                w.discard();
+        });
+        EXPECT_EQ(saved, keep);
+        EXPECT_EQ(committedCount(QStringLiteral("select count(*) from satis")), keep ? 1 : 0);
+        EXPECT_EQ(committedCount(
+                      QStringLiteral("select count(*) from cari_hareket where taksit_satis = 1")),
+                  keep ? 1 : 0);
+        EXPECT_EQ(
+            committedCount(QStringLiteral("select count(*) from sevkiyat where evrak_no = 'IR-1'")),
+            keep ? 1 : 0);
+        EXPECT_EQ(committedCount(QStringLiteral("select count(*) from stok_hareket")),
+                  keep ? 1 : 0);
+        EXPECT_FALSE(rs("Tbl_Satis_Taksit").isOpen());
+        rs("Tbl_Sevkiyat").close();
+    }
+}
+
 // --- the purchase window's own parts ---
 
 using PurchaseWindow = EntryTest;
@@ -453,9 +546,19 @@ TEST_F(PurchaseWindow, AccountAndItemPanels) {
         // A new purchase keeps showing the last cards until it has its own.
         w.addRecord();
         EXPECT_EQ(w.itemText(QStringLiteral("ADI")), s("Vida M8"));
-        pick(w, "STOK_KART_ID", m_otherItem);
+        // "Seç": the stock search sets the item and writes the purchase, as that window does.
+        stock::links().search = [&](data::CompanyData&, stock::SearchPurpose purpose, QWidget*) {
+            EXPECT_EQ(purpose, stock::SearchPurpose::PurchaseItem);
+            data::RowSet& r = records(kPurchase);
+            r.setValue(QStringLiteral("STOK_KART_ID"), m_otherItem);
+            r.post();
+            return false;
+        };
+        w.chooseItem();
         EXPECT_EQ(w.itemText(QStringLiteral("ADI")), s("Somun M8"));
         EXPECT_EQ(w.itemText(QStringLiteral("BAKIYE_DURUM")), s("STOK YOK"));
+        EXPECT_EQ(records(kPurchase).value(QStringLiteral("STOK_KART_ID")).toLongLong(),
+                  m_otherItem);
         w.discard();
     });
 }
