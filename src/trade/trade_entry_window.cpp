@@ -117,7 +117,7 @@ QWidget* TradeEntryWindow::buildEntryPage(QWidget* parent, const QList<ui::Prope
     // Every row in sight: a scrolled list would hide the amount that follows the typing.
     m_info->setMinimumHeight(int(m_info->rowNames().size()) * (fontMetrics().height() + 9) +
                              2 * m_info->frameWidth());
-    placeChooseButton();
+    placeBesides();
     auto* panels = new QWidget(infoBox);
     auto* panelsLayout = new QVBoxLayout(panels);
     panelsLayout->setContentsMargins(0, 0, 0, 0);
@@ -166,22 +166,40 @@ QWidget* TradeEntryWindow::buildEntryPage(QWidget* parent, const QList<ui::Prope
     return page;
 }
 
-void TradeEntryWindow::placeChooseButton() {
-    QPushButton* choose = button(QStringLiteral("Seç"), "sec");
-    connect(choose, &QPushButton::clicked, this, &TradeEntryWindow::chooseItem);
-    // Beside the item picker, in the list's own grid.
-    QWidget* picker = m_info->editor(kItem);
-    auto* grid = picker && picker->parentWidget()
-                     ? qobject_cast<QGridLayout*>(picker->parentWidget()->layout())
+void TradeEntryWindow::placeBesides() {
+    // The list's rows are one editor each; the time goes beside the date and "Seç" beside the
+    // item picker, in a column of the list's own grid after the editors. The list still walks
+    // its rows in their order, so Tab goes from the date to the time.
+    QWidget* date = m_info->editor(QStringLiteral("TARIH"));
+    auto* grid = date && date->parentWidget()
+                     ? qobject_cast<QGridLayout*>(date->parentWidget()->layout())
                      : nullptr;
-    const int at = grid ? grid->indexOf(picker) : -1;
-    if (at >= 0) {
+    auto rowOf = [&](QWidget* editor) {
+        const int at = grid && editor ? grid->indexOf(editor) : -1;
+        if (at < 0) return -1;
         int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
         grid->getItemPosition(at, &row, &column, &rowSpan, &columnSpan);
-        choose->setParent(picker->parentWidget());
-        grid->addWidget(choose, row, column + 1);
-    } else {
+        return row;
+    };
+    QPushButton* choose = button(QStringLiteral("Seç"), "sec");
+    connect(choose, &QPushButton::clicked, this, &TradeEntryWindow::chooseItem);
+    const int itemRow = rowOf(m_info->editor(kItem));
+    if (itemRow < 0) {
         choose->setParent(m_info);
+        return;
+    }
+    choose->setParent(date->parentWidget());
+    choose->setMaximumWidth(choose->fontMetrics().horizontalAdvance(QStringLiteral("Seç")) + 24);
+    grid->addWidget(choose, itemRow, 2);
+    QWidget* time = m_info->editor(QStringLiteral("SAAT"));
+    const int dateRow = rowOf(date);
+    if (rowOf(time) < 0 || dateRow < 0) return;
+    grid->removeWidget(time);
+    time->setMaximumWidth(time->fontMetrics().horizontalAdvance(QStringLiteral("00:00")) + 40);
+    grid->addWidget(time, dateRow, 2);
+    if (QLabel* caption = m_info->captionLabel(QStringLiteral("SAAT"))) {
+        grid->removeWidget(caption);
+        caption->hide();
     }
 }
 
@@ -523,7 +541,17 @@ void TradeEntryWindow::discard() {
             data::RowSet& detail = m_company.rowSet(name);
             if (detail.isOpen() && detail.isEditing()) detail.cancel();
         }
+    } catch (const fb::DbError& e) {
+        accounts::showDbError(e);
+    }
+    // Whatever the row sets did, the writes of this window must not stay pending in the
+    // shared transaction, where the next commit of any window would make them permanent.
+    try {
         m_company.IBTransaction().rollbackRetaining();
+    } catch (const fb::DbError& e) {
+        accounts::showDbError(e);
+    }
+    try {
         if (m_records.isOpen()) m_records.refresh();
     } catch (const fb::DbError& e) {
         accounts::showDbError(e);

@@ -110,7 +110,7 @@ class TradeEntryWindow : public QDialog {
     QPushButton* button(const QString& text, const char* name);
     QWidget* buildItemPanel(QWidget* parent);
     QWidget* buildAccountPanel(QWidget* parent);
-    void placeChooseButton();
+    void placeBesides();
     void onValueChanged(const QString& name);
     void writeThrough();
     void fillAccountPanel();
