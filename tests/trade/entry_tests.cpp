@@ -604,6 +604,42 @@ TEST_F(PurchaseWindow, ValueListFilesCreatedEmptyAndSavedOnKaydet) {
     EXPECT_EQ(core::ValueList::read(alan), QStringList{s("Ali")});
 }
 
+// Tab and Enter walk the fields in the same order, past the amount, "Seç" and the notes, and
+// from the last field back to the first.
+TEST_F(PurchaseWindow, TabAndEnterWalkTheFieldsInOrder) {
+    const QStringList order = {QStringLiteral("TARIH"),        QStringLiteral("SAAT"),
+                               QStringLiteral("HAREKET_TIPI"), QStringLiteral("CARI_KART_ID"),
+                               QStringLiteral("STOK_KART_ID"), QStringLiteral("DOLU"),
+                               QStringLiteral("BOS"),          QStringLiteral("MIKTAR"),
+                               QStringLiteral("BIRIM"),        QStringLiteral("BIRIM_FIYAT"),
+                               QStringLiteral("CARI_ISLE"),    QStringLiteral("STOK_ISLE"),
+                               QStringLiteral("EVRAK_NO"),     QStringLiteral("VADE_TARIHI"),
+                               QStringLiteral("ARAC_TURU"),    QStringLiteral("ARAC_PLAKA"),
+                               QStringLiteral("OZEL_ALAN_1"),  QStringLiteral("OZEL_ALAN_2"),
+                               QStringLiteral("OZEL_ALAN_3"),  QStringLiteral("TESLIM_EDEN"),
+                               QStringLiteral("TESLIM_ALAN"),  QStringLiteral("TARIH")};
+    auto rowOf = [&](QWidget* f) {
+        for (; f; f = f->parentWidget())
+            if (order.contains(f->objectName())) return f->objectName();
+        return QString();
+    };
+    startNew(kPurchase);
+    run(kPurchase, [&](TradeEntryWindow& w) {
+        if (!activate(w)) return;
+        for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
+            SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Enter");
+            w.infoList()->focusRow(QStringLiteral("TARIH"));
+            QStringList walked = {rowOf(QApplication::focusWidget())};
+            for (int i = 1; i < order.size(); ++i) {
+                QTest::keyClick(QApplication::focusWidget(), key);
+                walked << rowOf(QApplication::focusWidget());
+            }
+            EXPECT_EQ(walked, order);
+        }
+        w.discard();
+    });
+}
+
 TEST_F(PurchaseWindow, KeysEnterEscAndFunctionKeys) {
     startNew(kPurchase);
     const bool saved = run(kPurchase, [&](TradeEntryWindow& w) {
