@@ -21,6 +21,7 @@
 #include "stock/stock_movement_support.h"
 #include "ui/command_bar.h"
 #include "ui/custom_captions.h"
+#include "ui/lookup_combo.h"
 
 namespace trade {
 
@@ -60,6 +61,9 @@ bool positionPanel(data::RowSet& info, const QVariant& id) {
         return false;
     }
     if (!info.isOpen()) info.open();
+    if (info.locate(QStringLiteral("ID"), id)) return true;
+    // A card made after the panel was read (from the stock search, say) is read now.
+    info.refresh();
     return info.locate(QStringLiteral("ID"), id);
 }
 
@@ -456,8 +460,17 @@ void TradeEntryWindow::chooseItem() {
     const QVariant before = m_records.value(kItem);
     stock::links().search(m_company, m_spec.searchPurpose, this);
     try {
-        if (m_records.isOpen() && m_records.currentRow() >= 0 && m_records.value(kItem) != before)
+        if (m_records.isOpen() && m_records.currentRow() >= 0 && m_records.value(kItem) != before) {
+            // An item made in the search window is not yet among the picker's rows.
+            auto* picker = m_info->editorAs<ui::LookupCombo>(kItem);
+            data::RowSet& items = m_company.rowSet(kLookupItems);
+            if (picker && items.isOpen() &&
+                picker->lookupModel()->rowOfKey(m_records.value(kItem)) < 0) {
+                items.refresh();
+                m_info->reload();
+            }
             fillItemPanel();
+        }
     } catch (const fb::DbError& e) {
         accounts::showDbError(e);
     }

@@ -520,6 +520,7 @@ TEST_F(PurchaseWindow, NetQuantityFromFullAndEmpty) {
 }
 
 TEST_F(PurchaseWindow, AccountAndItemPanels) {
+    qint64 newItem = 0;
     addMovement(QStringLiteral("B"), 100);
     addStockMovement(QStringLiteral("G"), 7);
     startNew(kPurchase);
@@ -549,16 +550,25 @@ TEST_F(PurchaseWindow, AccountAndItemPanels) {
         // "Seç": the stock search sets the item and writes the purchase, as that window does.
         stock::links().search = [&](data::CompanyData&, stock::SearchPurpose purpose, QWidget*) {
             EXPECT_EQ(purpose, stock::SearchPurpose::PurchaseItem);
+            // An item made there, after the window read its lists.
+            fb::Transaction& tr = m_company.IBTransaction();
+            newItem = fb::nextValue(tr, QStringLiteral("GEN_STOK_KART_ID"));
+            fb::Statement::run(
+                tr,
+                QStringLiteral(
+                    "insert into stok_kart (id, adi, kodu) values (:ID, 'Pul M8', 'P-8')"),
+                {{QStringLiteral("ID"), newItem}});
             data::RowSet& r = records(kPurchase);
-            r.setValue(QStringLiteral("STOK_KART_ID"), m_otherItem);
+            r.setValue(QStringLiteral("STOK_KART_ID"), newItem);
             r.post();
             return false;
         };
         w.chooseItem();
-        EXPECT_EQ(w.itemText(QStringLiteral("ADI")), s("Somun M8"));
+        EXPECT_EQ(w.itemText(QStringLiteral("ADI")), s("Pul M8"));
         EXPECT_EQ(w.itemText(QStringLiteral("BAKIYE_DURUM")), s("STOK YOK"));
-        EXPECT_EQ(records(kPurchase).value(QStringLiteral("STOK_KART_ID")).toLongLong(),
-                  m_otherItem);
+        EXPECT_EQ(
+            w.infoList()->editorAs<ui::LookupCombo>(QStringLiteral("STOK_KART_ID"))->currentText(),
+            s("Pul M8"));
         w.discard();
     });
 }
