@@ -481,7 +481,12 @@ void TradeEntryWindow::addRecord() {
     if (!commitTyping()) return;
     showEntryPage();
     try {
-        // The record being typed is kept (uncommitted) before the next one starts.
+        // The record being typed is kept (uncommitted) before the next one starts, with what
+        // was being typed in its details, which follow the new record from now on.
+        for (const QString& name : m_spec.details) {
+            data::RowSet& detail = m_company.rowSet(name);
+            if (detail.isOpen() && detail.isEditing()) detail.post();
+        }
         if (m_records.isEditing()) m_records.post();
         startTradeRecord(m_records);
         m_info->focusRow(QStringLiteral("TARIH"));

@@ -503,6 +503,29 @@ TEST_F(SaleWindow, PlanAndShipmentsGoWithTheSale) {
     }
 }
 
+// A further sale keeps what the pages were typing for the sale before, and the pages follow
+// the new sale.
+TEST_F(SaleWindow, AnotherSaleKeepsThePendingShipment) {
+    startNew(kSale);
+    run(kSale, [&](TradeEntryWindow& w) {
+        addShipment(2);
+        rs("Tbl_Sevkiyat").setValue(QStringLiteral("EVRAK_NO"), QStringLiteral("IR-2"));
+        auto* sale = qobject_cast<trade::Frm_Satis*>(&w);
+        ASSERT_NE(sale, nullptr);
+        sale->pages()->setCurrentIndex(2);
+        w.addRecord();
+        EXPECT_EQ(sale->pages()->currentIndex(), 0);
+        EXPECT_EQ(count(QStringLiteral(
+                      "select count(*) from sevkiyat where evrak_no = 'IR-2' and id <> :I")),
+                  1);
+        EXPECT_EQ(rs("Tbl_Sevkiyat").rowCount(), 0);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from satis where id <> :I")), 2);
+        w.discard();
+    });
+    EXPECT_EQ(detailRows(), 0);
+    rs("Tbl_Sevkiyat").close();
+}
+
 // --- the purchase window's own parts ---
 
 using PurchaseWindow = EntryTest;
