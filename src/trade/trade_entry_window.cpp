@@ -1,0 +1,641 @@
+#include "trade/trade_entry_window.h"
+
+#include <QCloseEvent>
+#include <QDate>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTime>
+#include <QVBoxLayout>
+
+#include "accounts/statement_support.h"
+#include "core/dialogs.h"
+#include "data/company_data.h"
+#include "data/row_set.h"
+#include "fb/error.h"
+#include "stock/stock_movement_support.h"
+#include "ui/command_bar.h"
+#include "ui/custom_captions.h"
+#include "ui/lookup_combo.h"
+
+namespace trade {
+
+namespace {
+
+const QString kLookupAccounts = QStringLiteral("Tbl_Lkp_Cari");
+const QString kLookupItems = QStringLiteral("Tbl_Lkp_Stok");
+const QString kAccountInfo = QStringLiteral("Tbl_Bilgi_Cari");
+const QString kItemInfo = QStringLiteral("Tbl_Bilgi_Stok");
+const QString kAccount = QStringLiteral("CARI_KART_ID");
+const QString kItem = QStringLiteral("STOK_KART_ID");
+
+QLabel* valueLabel(const char* key, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(key));
+    label->setAccessibleDescription(QString::fromLatin1(key));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+QLabel* titleLabel(const char* key, QWidget* parent) {
+    QLabel* label = valueLabel(key, parent);
+    QFont big = label->font();
+    big.setPointSizeF(big.pointSizeF() * 1.3);
+    big.setBold(true);
+    label->setFont(big);
+    label->setStyleSheet(QStringLiteral("color: maroon;"));
+    return label;
+}
+
+// Positions an information row set on a card: closed while the record has none, opened when
+// first needed and then only positioned, so the totals shown are those read at that time.
+// False when the card is not shown.
+bool positionPanel(data::RowSet& info, const QVariant& id) {
+    if (id.isNull() || id.toLongLong() < 1) {
+        info.close();
+        return false;
+    }
+    if (!info.isOpen()) info.open();
+    if (info.locate(QStringLiteral("ID"), id)) return true;
+    // A card made after the panel was read (from the stock search, say) is read now.
+    info.refresh();
+    return info.locate(QStringLiteral("ID"), id);
+}
+
+}  // namespace
+
+void startTradeRecord(data::RowSet& records) {
+    records.append();
+    records.setValue(QStringLiteral("TARIH"), QDate::currentDate());
+    records.setValue(QStringLiteral("SAAT"), QTime::currentTime());
+    records.post();
+    if (!records.isEditing()) records.edit();
+}
+
+TradeEntryWindow::TradeEntryWindow(const TradeEntrySpec& spec, data::CompanyData& company, int mode,
+                                   QWidget* parent)
+    : QDialog(parent),
+      m_spec(spec),
+      m_company(company),
+      m_records(company.rowSet(spec.records)),
+      m_mode(mode) {
+    setObjectName(spec.objectName);
+    setWindowTitle(spec.title);
+    // No title-bar buttons: the window ends through "Kaydet" or "Vazgeç" only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+}
+
+TradeEntryWindow::~TradeEntryWindow() = default;
+
+// --- layout ---
+
+QWidget* TradeEntryWindow::buildEntryPage(QWidget* parent, const QList<ui::PropertyRow>& info,
+                                          const QList<ui::PropertyRow>& detail,
+                                          const QList<ui::PropertyRow>& side) {
+    auto* page = new QWidget(parent);
+    auto* root = new QVBoxLayout(page);
+
+    auto* infoBox = new QGroupBox(QStringLiteral(" İşlem Bilgisi "), page);
+    infoBox->setObjectName(QStringLiteral("islemBilgisi"));
+    auto* infoLayout = new QHBoxLayout(infoBox);
+    m_info = new ui::PropertyList(info, infoBox);
+    m_info->setObjectName(QStringLiteral("islemBilgileri"));
+    m_info->setAccessibleName(QStringLiteral("İşlem Bilgisi"));
+    for (const char* bold : {"MIKTAR", "TUTAR"}) {
+        const QString name = QString::fromLatin1(bold);
+        // The sale's quantity is an ordinary input; the purchase's net quantity is not.
+        if (name == QLatin1String("MIKTAR") && !m_info->hasRow(QStringLiteral("DOLU"))) continue;
+        if (QLabel* caption = m_info->captionLabel(name)) {
+            QFont f = caption->font();
+            f.setBold(true);
+            caption->setFont(f);
+        }
+    }
+    if (QWidget* amount = m_info->editor(QStringLiteral("TUTAR")))
+        amount->setStyleSheet(QStringLiteral("font-weight: bold; color: blue;"));
+    // Every row in sight: a scrolled list would hide the amount that follows the typing.
+    m_info->setMinimumHeight(int(m_info->rowNames().size()) * (fontMetrics().height() + 9) +
+                             2 * m_info->frameWidth());
+    placeBesides();
+    auto* panels = new QWidget(infoBox);
+    auto* panelsLayout = new QVBoxLayout(panels);
+    panelsLayout->setContentsMargins(0, 0, 0, 0);
+    panelsLayout->addWidget(buildItemPanel(panels));
+    panelsLayout->addWidget(buildAccountPanel(panels));
+    panelsLayout->addStretch(1);
+    infoLayout->addWidget(m_info, 1);
+    infoLayout->addWidget(panels, 1);
+    root->addWidget(infoBox);
+
+    auto* detailBox = new QGroupBox(QStringLiteral(" İşlem Detay Bilgileri "), page);
+    detailBox->setObjectName(QStringLiteral("islemDetayBilgisi"));
+    auto* detailLayout = new QHBoxLayout(detailBox);
+    m_detail = new ui::PropertyList(detail, detailBox);
+    m_detail->setObjectName(QStringLiteral("islemDetaylari"));
+    m_detail->setAccessibleName(QStringLiteral("İşlem Detay Bilgileri"));
+    m_lists = {m_info, m_detail};
+
+    auto* right = new QWidget(detailBox);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    if (!side.isEmpty()) {
+        m_side = new ui::PropertyList(side, right);
+        m_side->setObjectName(QStringLiteral("teslimBilgileri"));
+        m_side->setMinimumHeight(int(side.size()) * (fontMetrics().height() + 9) +
+                                 2 * m_side->frameWidth());
+        m_side->setMaximumHeight(m_side->minimumHeight());
+        rightLayout->addWidget(m_side);
+        m_lists.append(m_side);
+    }
+    auto* notesCaption = new QLabel(QStringLiteral("Notlar :"), right);
+    m_notes = new QPlainTextEdit(right);
+    m_notes->setObjectName(QStringLiteral("NOTLAR"));
+    m_notes->setAccessibleName(QStringLiteral("Notlar"));
+    notesCaption->setBuddy(m_notes);
+    // Tab passes the notes by; a click reaches them, and Enter there goes on as in any field.
+    m_notes->setFocusPolicy(Qt::ClickFocus);
+    m_notes->setTabChangesFocus(true);
+    m_notes->installEventFilter(this);
+    ui::PropertyList::chainFocus(m_lists);
+    rightLayout->addWidget(notesCaption);
+    rightLayout->addWidget(m_notes, 1);
+    detailLayout->addWidget(m_detail, 1);
+    detailLayout->addWidget(right, 1);
+    root->addWidget(detailBox, 1);
+    return page;
+}
+
+void TradeEntryWindow::placeBesides() {
+    // The list's rows are one editor each; the time goes beside the date and "Seç" beside the
+    // item picker, in a column of the list's own grid after the editors. The list still walks
+    // its rows in their order, so Tab goes from the date to the time.
+    QWidget* date = m_info->editor(QStringLiteral("TARIH"));
+    auto* grid = date && date->parentWidget()
+                     ? qobject_cast<QGridLayout*>(date->parentWidget()->layout())
+                     : nullptr;
+    auto rowOf = [&](QWidget* editor) {
+        const int at = grid && editor ? grid->indexOf(editor) : -1;
+        if (at < 0) return -1;
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(at, &row, &column, &rowSpan, &columnSpan);
+        return row;
+    };
+    QPushButton* choose = button(QStringLiteral("Seç"), "sec");
+    connect(choose, &QPushButton::clicked, this, &TradeEntryWindow::chooseItem);
+    const int itemRow = rowOf(m_info->editor(kItem));
+    if (itemRow < 0) {
+        choose->setParent(m_info);
+        return;
+    }
+    choose->setParent(date->parentWidget());
+    choose->setMaximumWidth(choose->fontMetrics().horizontalAdvance(QStringLiteral("Seç")) + 24);
+    grid->addWidget(choose, itemRow, 2);
+    QWidget* time = m_info->editor(QStringLiteral("SAAT"));
+    const int dateRow = rowOf(date);
+    if (rowOf(time) < 0 || dateRow < 0) return;
+    grid->removeWidget(time);
+    time->setMaximumWidth(time->fontMetrics().horizontalAdvance(QStringLiteral("00:00")) + 40);
+    grid->addWidget(time, dateRow, 2);
+    if (QLabel* caption = m_info->captionLabel(QStringLiteral("SAAT"))) {
+        grid->removeWidget(caption);
+        caption->hide();
+    }
+}
+
+QWidget* TradeEntryWindow::buildItemPanel(QWidget* parent) {
+    auto* panel = new QGroupBox(parent);
+    panel->setObjectName(QStringLiteral("stokBilgisi"));
+    auto* layout = new QGridLayout(panel);
+    auto label = [&](QLabel* l) {
+        m_itemLabels.insert(l->objectName(), l);
+        return l;
+    };
+    layout->addWidget(label(titleLabel("ADI", panel)), 0, 0, 1, 4);
+    layout->addWidget(label(valueLabel("URETICI_ADI", panel)), 1, 0, 1, 4);
+    auto addPair = [&](int row, int column, const QString& caption, const char* key) {
+        auto* text = new QLabel(caption, panel);
+        QLabel* value = label(valueLabel(key, panel));
+        text->setBuddy(value);
+        layout->addWidget(text, row, column);
+        layout->addWidget(value, row, column + 1);
+        return value;
+    };
+    addPair(2, 0, QStringLiteral("Kodu          :"), "KODU");
+    addPair(3, 0, QStringLiteral("Özel Kod 1 :"), "OZELKOD1");
+    addPair(4, 0, QStringLiteral("Özel Kod 2 :"), "OZELKOD2");
+    addPair(5, 0, QStringLiteral("Özel Kod 3 :"), "OZELKOD3");
+    addPair(2, 2, QStringLiteral("Stok Giriş :"), "GIREN_MIKTAR")
+        ->setStyleSheet(QStringLiteral("color: blue;"));
+    addPair(3, 2, QStringLiteral("Stok Çıkış :"), "CIKAN_MIKTAR")
+        ->setStyleSheet(QStringLiteral("color: red;"));
+    addPair(4, 2, QStringLiteral("Kalan :"), "KALAN_MIKTAR")
+        ->setStyleSheet(QStringLiteral("color: green;"));
+    addPair(5, 2, QStringLiteral("Kalan Durum :"), "BAKIYE_DURUM");
+    for (const char* key : {"GIREN_MIKTAR", "CIKAN_MIKTAR", "KALAN_MIKTAR", "BAKIYE_DURUM"})
+        m_itemLabels.value(QString::fromLatin1(key))
+            ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return panel;
+}
+
+QWidget* TradeEntryWindow::buildAccountPanel(QWidget* parent) {
+    auto* panel = new QGroupBox(parent);
+    panel->setObjectName(QStringLiteral("cariBilgisi"));
+    auto* layout = new QGridLayout(panel);
+    auto label = [&](QLabel* l) {
+        m_accountLabels.insert(l->objectName(), l);
+        return l;
+    };
+    layout->addWidget(label(titleLabel("UNVANI", panel)), 0, 0, 1, 4);
+    layout->addWidget(label(valueLabel("ADRES_1", panel)), 1, 0, 1, 4);
+    layout->addWidget(label(valueLabel("ADRES_2", panel)), 2, 0, 1, 4);
+    auto addPair = [&](int row, int column, const QString& caption, const char* key) {
+        auto* text = new QLabel(caption, panel);
+        QLabel* value = label(valueLabel(key, panel));
+        text->setBuddy(value);
+        layout->addWidget(text, row, column);
+        layout->addWidget(value, row, column + 1);
+        return value;
+    };
+    addPair(3, 0, QStringLiteral("Telefon 1 :"), "TEL_NO_1");
+    addPair(4, 0, QStringLiteral("Telefon 2 :"), "TEL_NO_2");
+    addPair(5, 0, QStringLiteral("Faks No   :"), "FAKS_NO");
+    addPair(6, 0, QStringLiteral("Gsm No    :"), "GSM_NO");
+    addPair(3, 2, QStringLiteral("Alacak :"), "TOPLAM_ALACAK")
+        ->setStyleSheet(QStringLiteral("color: blue;"));
+    addPair(4, 2, QStringLiteral("Borç :"), "TOPLAM_BORC")
+        ->setStyleSheet(QStringLiteral("color: red;"));
+    addPair(5, 2, QStringLiteral("Bakiye :"), "TOPLAM_BAKIYE")
+        ->setStyleSheet(QStringLiteral("color: green;"));
+    addPair(6, 2, QStringLiteral("Bakiye Durum :"), "BAKIYE_DURUM");
+    for (const char* key : {"TOPLAM_ALACAK", "TOPLAM_BORC", "TOPLAM_BAKIYE", "BAKIYE_DURUM"})
+        m_accountLabels.value(QString::fromLatin1(key))
+            ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return panel;
+}
+
+QHBoxLayout* TradeEntryWindow::buildButtons() {
+    auto* buttons = new QHBoxLayout;
+    QPushButton* add = button(m_spec.addText, "ekle");
+    QPushButton* remove = button(m_spec.deleteText, "sil");
+    QPushButton* save = button(QStringLiteral("&Kaydet"), "kaydet");
+    QPushButton* cancel = button(QStringLiteral("&Vazgeç"), "vazgec");
+    buttons->addWidget(add);
+    buttons->addWidget(remove);
+    buttons->addStretch(1);
+    buttons->addWidget(save);
+    buttons->addWidget(cancel);
+    connect(add, &QPushButton::clicked, this, &TradeEntryWindow::addRecord);
+    connect(remove, &QPushButton::clicked, this, &TradeEntryWindow::deleteRecord);
+    connect(save, &QPushButton::clicked, this, &TradeEntryWindow::save);
+    connect(cancel, &QPushButton::clicked, this, &TradeEntryWindow::discard);
+    resize(m_spec.size);
+    return buttons;
+}
+
+QPushButton* TradeEntryWindow::button(const QString& text, const char* name) {
+    QPushButton* b = ui::commandButton(text, QString::fromLatin1(name), this);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// --- opening ---
+
+void TradeEntryWindow::openShared(const QString& name) {
+    data::RowSet& rs = m_company.rowSet(name);
+    if (rs.isOpen()) {
+        // Another window shows it and keeps it open; the lists are read again for new cards.
+        if (rs.definition().table.isEmpty()) rs.refresh();
+        return;
+    }
+    rs.open();
+    m_openedHere.append(name);
+}
+
+void TradeEntryWindow::bind() {
+    try {
+        openShared(kLookupAccounts);
+        openShared(kLookupItems);
+        for (const QString& detail : m_spec.openedDetails) openShared(detail);
+    } catch (const fb::DbError& e) {
+        accounts::showDbError(e);
+    }
+    m_info->setChoices(kAccount, m_company.rowSet(kLookupAccounts), QStringLiteral("ID"),
+                       {QStringLiteral("UNVANI"), QStringLiteral("CARI_KODU")});
+    m_info->setChoices(kItem, m_company.rowSet(kLookupItems), QStringLiteral("ID"),
+                       {QStringLiteral("ADI"), QStringLiteral("KODU")});
+    try {
+        fillAccountPanel();
+        fillItemPanel();
+    } catch (const fb::DbError& e) {
+        accounts::showDbError(e);
+    }
+    showEntryPage();
+    try {
+        ui::customCaptions(m_company, m_spec.captionsGroup).applyTo(*m_detail);
+    } catch (const fb::DbError& e) {
+        accounts::showDbError(e);
+    }
+    for (ui::PropertyList* list : m_lists) list->loadValueLists();
+    for (ui::PropertyList* list : m_lists) {
+        list->bind(m_records);
+        connect(list, &ui::PropertyList::valueChanged, this,
+                [this](const QString& name) { onValueChanged(name); });
+        // The list editor saved the list; the record is written and shown as stored before
+        // the list is read back.
+        connect(list, &ui::PropertyList::valueListEdited, this, [this] {
+            try {
+                writeThrough();
+            } catch (const fb::DbError& e) {
+                accounts::showDbError(e);
+            }
+        });
+    }
+    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_showingNotes || !m_records.isOpen() || m_records.currentRow() < 0) return;
+        m_records.setValue(QStringLiteral("NOTLAR"), m_notes->toPlainText());
+    });
+    connect(&m_records, &data::RowSet::reset, this, &TradeEntryWindow::showNotes);
+    connect(&m_records, &data::RowSet::currentChanged, this, &TradeEntryWindow::showNotes);
+    connect(&m_records, &data::RowSet::rowChanged, this, [this](int row) {
+        if (row == m_records.currentRow()) showNotes();
+    });
+    showNotes();
+
+    auto* saveKey = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    saveKey->setContext(Qt::WindowShortcut);
+    connect(saveKey, &QShortcut::activated, this, &TradeEntryWindow::save);
+    auto* cancelKey = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    cancelKey->setContext(Qt::WindowShortcut);
+    connect(cancelKey, &QShortcut::activated, this, &TradeEntryWindow::discard);
+}
+
+// --- panels ---
+
+void TradeEntryWindow::fillAccountPanel() {
+    data::RowSet& info = m_company.rowSet(kAccountInfo);
+    const bool hasRecord = m_records.isOpen() && m_records.currentRow() >= 0;
+    m_accountShown = positionPanel(info, hasRecord ? m_records.value(kAccount) : QVariant());
+    for (auto it = m_accountLabels.begin(); it != m_accountLabels.end(); ++it) {
+        QString text;
+        if (m_accountShown) {
+            const QVariant v = info.value(it.key());
+            if (it.key() == QLatin1String("BAKIYE_DURUM"))
+                text = accounts::accountStateText(v.toString());
+            else if (it.key().startsWith(QLatin1String("TOPLAM_")))
+                text = accounts::moneyText(v);
+            else
+                text = v.toString();
+        }
+        it.value()->setText(text);
+    }
+}
+
+void TradeEntryWindow::fillItemPanel() {
+    data::RowSet& info = m_company.rowSet(kItemInfo);
+    const bool hasRecord = m_records.isOpen() && m_records.currentRow() >= 0;
+    m_itemShown = positionPanel(info, hasRecord ? m_records.value(kItem) : QVariant());
+    for (auto it = m_itemLabels.begin(); it != m_itemLabels.end(); ++it)
+        it.value()->setText(m_itemShown ? stock::itemFieldText(info, it.key()) : QString());
+}
+
+QString TradeEntryWindow::accountText(const QString& column) const {
+    const QLabel* label = m_accountLabels.value(column);
+    return label ? label->text() : QString();
+}
+
+QString TradeEntryWindow::itemText(const QString& column) const {
+    const QLabel* label = m_itemLabels.value(column);
+    return label ? label->text() : QString();
+}
+
+void TradeEntryWindow::showNotes() {
+    const QString text = m_records.isOpen() && m_records.currentRow() >= 0
+                             ? m_records.value(QStringLiteral("NOTLAR")).toString()
+                             : QString();
+    if (text == m_notes->toPlainText()) return;
+    m_showingNotes = true;
+    m_notes->setPlainText(text);
+    m_showingNotes = false;
+}
+
+// --- writing ---
+
+void TradeEntryWindow::onValueChanged(const QString& name) {
+    // A database error thrown here reaches the user through the property list.
+    if (name == kAccount) {
+        writeThrough();
+        fillAccountPanel();
+    } else if (name == kItem) {
+        writeThrough();
+        fillItemPanel();
+    } else if (m_spec.writtenAtOnce.contains(name)) {
+        writeThrough();
+    }
+}
+
+void TradeEntryWindow::writeThrough() {
+    if (!m_records.isOpen() || m_records.currentRow() < 0) return;
+    if (!m_records.isEditing()) m_records.edit();
+    // Posting re-reads the record by its key and leaves it in editing.
+    m_records.post();
+}
+
+bool TradeEntryWindow::commitTyping() {
+    bool all = true;
+    for (ui::PropertyList* list : m_lists) all = list->commitCurrent() && all;
+    return all;
+}
+
+// --- buttons ---
+
+void TradeEntryWindow::chooseItem() {
+    if (!stock::links().search || !m_records.isOpen() || m_records.currentRow() < 0) return;
+    if (!commitTyping()) return;
+    const QVariant before = m_records.value(kItem);
+    stock::links().search(m_company, m_spec.searchPurpose, this);
+    try {
+        if (m_records.isOpen() && m_records.currentRow() >= 0 && m_records.value(kItem) != before) {
+            // An item made in the search window is not yet among the picker's rows.
+            auto* picker = m_info->editorAs<ui::LookupCombo>(kItem);
+            data::RowSet& items = m_company.rowSet(kLookupItems);
+            if (picker && items.isOpen() &&
+                picker->lookupModel()->rowOfKey(m_records.value(kItem)) < 0) {
+                items.refresh();
+                m_info->reload();
+            }
+            fillItemPanel();
+        }
+    } catch (const fb::DbError& e) {
+        accounts::showDbError(e);
+    }
+}
+
+void TradeEntryWindow::addRecord() {
+    if (m_mode != 1 || !m_records.isOpen()) return;
+    if (!commitTyping()) return;
+    showEntryPage();
+    try {
+        // The record being typed is kept (uncommitted) before the next one starts, with what
+        // was being typed in its details, which follow the new record from now on.
+        for (const QString& name : m_spec.details) {
+            data::RowSet& detail = m_company.rowSet(name);
+            if (detail.isOpen() && detail.isEditing()) detail.post();
+        }
+        if (m_records.isEditing()) m_records.post();
+        startTradeRecord(m_records);
+        m_info->focusRow(QStringLiteral("TARIH"));
+    } catch (const fb::DbError& e) {
+        accounts::showDbError(e);
+    }
+}
+
+void TradeEntryWindow::deleteRecord() {
+    if (!accounts::requireRows(
+            m_records.isOpen() ? m_records.rowCount() : 0, QStringLiteral("Dikkat"),
+            QStringLiteral("Silinecek kayıt bulunamadı."), core::Dialogs::Icon::Warning))
+        return;
+    showEntryPage();
+    if (!core::Dialogs::current().ask(QStringLiteral("Dikkat"),
+                                      QStringLiteral("Bu kaydı silmek istiyor musunuz?"),
+                                      core::Dialogs::Icon::Warning))
+        return;
+    try {
+        if (m_records.state() == data::RowSet::State::Insert) {
+            // Never written: dropping it is its deletion.
+            m_records.cancel();
+        } else {
+            if (m_records.isEditing()) m_records.cancel();
+            m_records.remove();
+        }
+        if (m_records.currentRow() >= 0) m_records.edit();
+        fillAccountPanel();
+        fillItemPanel();
+    } catch (const fb::DbError& e) {
+        accounts::showDbError(e);
+    }
+}
+
+void TradeEntryWindow::save() {
+    if (m_finished) return;
+    // A refused value (an impossible date) is still in its field, to be mended first.
+    if (!commitTyping()) return;
+    try {
+        for (const QString& name : m_spec.details) {
+            data::RowSet& detail = m_company.rowSet(name);
+            if (detail.isOpen() && detail.isEditing()) detail.post();
+        }
+        if (m_records.isOpen() && m_records.currentRow() >= 0) {
+            if (!m_records.isEditing()) m_records.edit();
+            m_records.post();
+        }
+        m_company.IBTransaction().commitRetaining();
+    } catch (const fb::DbError& e) {
+        accounts::showDbError(e);
+        return;
+    }
+    m_finished = true;
+    try {
+        if (m_records.isEditing()) m_records.cancel();
+        if (m_records.isOpen()) m_records.refresh();
+    } catch (const fb::DbError& e) {
+        accounts::showDbError(e);
+    }
+    for (ui::PropertyList* list : m_lists) list->saveValueLists();
+    accept();
+}
+
+void TradeEntryWindow::discard() {
+    if (m_finished) return;
+    m_finished = true;
+    try {
+        if (m_records.isEditing()) m_records.cancel();
+        for (const QString& name : m_spec.details) {
+            data::RowSet& detail = m_company.rowSet(name);
+            if (detail.isOpen() && detail.isEditing()) detail.cancel();
+        }
+    } catch (const fb::DbError& e) {
+        accounts::showDbError(e);
+    }
+    // Whatever the row sets did, the writes of this window must not stay pending in the
+    // shared transaction, where the next commit of any window would make them permanent.
+    try {
+        m_company.IBTransaction().rollbackRetaining();
+    } catch (const fb::DbError& e) {
+        accounts::showDbError(e);
+    }
+    try {
+        if (m_records.isOpen()) m_records.refresh();
+    } catch (const fb::DbError& e) {
+        accounts::showDbError(e);
+    }
+    reject();
+}
+
+// --- keys and closing ---
+
+bool TradeEntryWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Enter in the notes goes on to the next field, as in every field of this window (the
+    // notes come last, so the next field is the first one); Shift+Enter breaks the line.
+    if (watched == m_notes && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            !(key->modifiers() & Qt::ShiftModifier)) {
+            m_info->focusFirstRow();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TradeEntryWindow::keyPressEvent(QKeyEvent* event) {
+    // Esc does not close this window: it ends through "Kaydet" or "Vazgeç" only.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TradeEntryWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    m_info->focusRow(QStringLiteral("TARIH"));
+}
+
+void TradeEntryWindow::closeEvent(QCloseEvent* event) {
+    // Closed some other way than its buttons (the window manager): nothing written here may
+    // stay pending in the shared transaction, where the next commit of any window would make
+    // it permanent unseen, so it is undone as "Vazgeç" would.
+    if (!m_finished) {
+        event->ignore();
+        discard();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TradeEntryWindow::done(int result) {
+    if (!m_finished) {
+        discard();
+        return;
+    }
+    m_mode = 0;
+    closing();
+    for (const QString& name : {kLookupAccounts, kLookupItems}) {
+        if (m_openedHere.contains(name)) m_company.rowSet(name).close();
+    }
+    for (const QString& name : m_spec.openedDetails) {
+        if (m_openedHere.contains(name)) m_company.rowSet(name).close();
+    }
+    // The panels are the trade windows' own; each opening reads them afresh.
+    m_company.rowSet(kAccountInfo).close();
+    m_company.rowSet(kItemInfo).close();
+    QDialog::done(result);
+}
+
+}  // namespace trade
