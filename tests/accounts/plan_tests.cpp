@@ -328,3 +328,27 @@ TEST_F(InstallmentWindowTest, StatementOpensTheWindowFromButtonAndMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+// A plan the database refuses halfway (an amount beyond its column) is written not at all:
+// no row of it waits in the transaction for a later commit, and the window stays open.
+TEST_F(InstallmentWindowTest, PlanRefusedHalfwayLeavesNothingBehind) {
+    accounts::Frm_Taksit_Giris window(m_company);
+    fill(*window.inputs(), QStringLiteral("B"), QStringLiteral("SENET"));
+    window.generate();
+    window.planView()->model()->setData(window.planView()->model()->index(2, 1),
+                                        QVariant::fromValue(dec("9000000000000000")));
+    window.inputs()->setValue(InstallmentInputs::kCount, QStringLiteral("0"));
+    window.show();
+    window.save();
+    EXPECT_TRUE(window.isVisible());
+    // The count warning (the edited plan is kept), four document-number warnings, the error.
+    ASSERT_EQ(m_dialogs.shown().size(), 6);
+    EXPECT_NE(m_dialogs.shown().last().text, m_dialogs.shown()[4].text);
+    EXPECT_EQ(movementCount(), 0);
+    EXPECT_EQ(committedMovementCount(), 0);
+    EXPECT_EQ(rs("Tbl_Cari_Hareket").rowCount(), 0);
+}
+
+}  // namespace
