@@ -133,6 +133,8 @@ QWidget* PlanPage::buildMovements() {
     m_grid->setObjectName(QStringLiteral("taksitHareketleri"));
     m_grid->setAccessibleName(QStringLiteral("Cari Hesap İşlemleri"));
     m_grid->setColumns(planMovementColumns());
+    // Each change is a change of the movement, pending with the sale window.
+    m_grid->setCellsEditable(true);
     layout->addWidget(m_grid, 1);
     return box;
 }

@@ -9,6 +9,7 @@
 #include "fb/statement.h"
 #include "trade/plan_page.h"
 #include "ui/data_grid.h"
+#include "ui/grid_model.h"
 
 namespace {
 
@@ -130,6 +131,25 @@ TEST_F(PlanPageTest, OpenAccountInstallmentsLeaveTheBalance) {
         EXPECT_EQ(rows[size_t(k)].description, QStringLiteral("AÇIK HESAP %1.TAKSİT").arg(k));
     }
     EXPECT_EQ(balance(), QStringLiteral("600"));
+}
+
+// The list's cells are edited in place: a confirmed cell is written at once (uncommitted);
+// what the database computes is not offered for editing.
+TEST_F(PlanPageTest, MovementCellsAreEditedInPlace) {
+    planOf(QStringLiteral("SENET"));
+    m_page->transferToAccount();
+    ui::DataGrid& grid = *m_page->movementList();
+    ui::GridModel& model = *grid.model();
+    const int amount = model.columnOf(QStringLiteral("TUTAR"));
+    const int due = model.columnOf(QStringLiteral("VADE"));
+    const int last = grid.rowCount() - 1;  // the third installment, by key
+    EXPECT_FALSE(model.flags(model.index(last, due)) & Qt::ItemIsEditable);
+    ASSERT_TRUE(model.flags(model.index(last, amount)) & Qt::ItemIsEditable);
+    const qint64 committedBefore = committedMovementCount();
+    EXPECT_TRUE(model.setData(model.index(last, amount), QVariant::fromValue(Decimal(250, 0))));
+    EXPECT_EQ(planRows().back().amount, 250);
+    EXPECT_EQ(balance(), QStringLiteral("-50"));
+    EXPECT_EQ(committedMovementCount(), committedBefore);
 }
 
 TEST_F(PlanPageTest, AddDeleteAndDeleteAll) {
