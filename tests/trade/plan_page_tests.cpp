@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QStackedWidget>
+#include <QTest>
 
 #include "../accounts/movement_fixture.h"
 #include "accounts/installment_inputs.h"
@@ -10,6 +12,7 @@
 #include "trade/plan_page.h"
 #include "ui/data_grid.h"
 #include "ui/grid_model.h"
+#include "ui/grid_view.h"
 
 namespace {
 
@@ -150,6 +153,27 @@ TEST_F(PlanPageTest, MovementCellsAreEditedInPlace) {
     EXPECT_EQ(planRows().back().amount, 250);
     EXPECT_EQ(balance(), QStringLiteral("-50"));
     EXPECT_EQ(committedMovementCount(), committedBefore);
+}
+
+// The same through the cell's own editor, as a person types it.
+TEST_F(PlanPageTest, TypingIntoACellWritesIt) {
+    planOf(QStringLiteral("SENET"));
+    m_page->transferToAccount();
+    m_page->show();
+    ui::DataGrid& grid = *m_page->movementList();
+    ui::GridView* view = grid.bandView(ui::GridBand::Middle);
+    const QModelIndex cell =
+        grid.model()->index(0, grid.model()->columnOf(QStringLiteral("ACIKLAMA")));
+    view->setFocus();
+    view->edit(cell);
+    auto* editor = view->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("PEŞİNAT"));
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("ÖN ÖDEME"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();  // the view commits a closed editor from the event loop
+    EXPECT_EQ(planRows().front().description, QStringLiteral("ÖN ÖDEME"));
 }
 
 TEST_F(PlanPageTest, AddDeleteAndDeleteAll) {
