@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -297,6 +298,10 @@ TEST_F(InstallmentWindowTest, CancelWritesNothingAndCaptionsComeFromTheSettings)
     EXPECT_EQ(window.inputs()->caption(InstallmentInputs::kCustom1), QStringLiteral("Özel Alan 1"));
     EXPECT_EQ(window.inputs()->caption(InstallmentInputs::kCustom2), QStringLiteral("Plaka"));
     EXPECT_EQ(window.inputs()->value(InstallmentInputs::kFirstDue).toDate(), QDate::currentDate());
+    // Missing value lists are created empty.
+    for (const char* list : {"Ozel_Alan1.ini", "Ozel_Alan2.ini", "Ozel_Alan3.ini"})
+        EXPECT_TRUE(QFileInfo::exists(core::ProgramFolder::settingsFile(QString::fromLatin1(list))))
+            << list;
     fill(*window.inputs(), QStringLiteral("B"), QStringLiteral("SENET"));
     window.generate();
     window.show();
