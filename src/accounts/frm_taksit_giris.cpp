@@ -134,13 +134,8 @@ void Frm_Taksit_Giris::writePlan() {
     movements.append();
     start(movements);
     movements.post();
-    movements.setValue(QStringLiteral("ISLEM_YERI"), QStringLiteral("CH"));
-    movements.setValue(QStringLiteral("TARIH"), m_inputs->value(InstallmentInputs::kDate));
+    setCommonPlanColumns(movements, *m_inputs);
     movements.setValue(QStringLiteral("ACIKLAMA"), m_inputs->text(InstallmentInputs::kDescription));
-    movements.setValue(QStringLiteral("EVRAK_NO"), m_inputs->text(InstallmentInputs::kDocumentNo));
-    movements.setValue(QStringLiteral("OZEL_KOD_1"), m_inputs->text(InstallmentInputs::kCustom1));
-    movements.setValue(QStringLiteral("OZEL_KOD_2"), m_inputs->text(InstallmentInputs::kCustom2));
-    movements.setValue(QStringLiteral("OZEL_KOD_3"), m_inputs->text(InstallmentInputs::kCustom3));
     movements.setValue(QStringLiteral("BORC_ALACAK"), direction);
     movements.setValue(QStringLiteral("EVRAK_TIPI"), QStringLiteral("TAKSİT"));
     movements.setValue(QStringLiteral("TUTAR"), QVariant::fromValue(m_inputs->total()));

@@ -278,23 +278,14 @@ QString installmentDescription(const QString& form, int k) {
     return form + u' ' + QString::number(k) + QStringLiteral(".TAKSİT");
 }
 
-namespace {
-
-QVariant textOrEmpty(const QString& s) {
-    return s;
-}
-
-// The columns every movement of a plan shares.
-void setCommon(data::RowSet& rows, const InstallmentInputs& in) {
+void setCommonPlanColumns(data::RowSet& rows, const InstallmentInputs& in) {
     rows.setValue(QStringLiteral("ISLEM_YERI"), QStringLiteral("CH"));
     rows.setValue(QStringLiteral("TARIH"), in.value(InstallmentInputs::kDate));
-    rows.setValue(QStringLiteral("EVRAK_NO"), textOrEmpty(in.text(InstallmentInputs::kDocumentNo)));
-    rows.setValue(QStringLiteral("OZEL_KOD_1"), textOrEmpty(in.text(InstallmentInputs::kCustom1)));
-    rows.setValue(QStringLiteral("OZEL_KOD_2"), textOrEmpty(in.text(InstallmentInputs::kCustom2)));
-    rows.setValue(QStringLiteral("OZEL_KOD_3"), textOrEmpty(in.text(InstallmentInputs::kCustom3)));
+    rows.setValue(QStringLiteral("EVRAK_NO"), in.text(InstallmentInputs::kDocumentNo));
+    rows.setValue(QStringLiteral("OZEL_KOD_1"), in.text(InstallmentInputs::kCustom1));
+    rows.setValue(QStringLiteral("OZEL_KOD_2"), in.text(InstallmentInputs::kCustom2));
+    rows.setValue(QStringLiteral("OZEL_KOD_3"), in.text(InstallmentInputs::kCustom3));
 }
-
-}  // namespace
 
 void writeDownPaymentAndInstallments(data::RowSet& rows, const InstallmentInputs& in,
                                      const InstallmentPlan& plan, const PlanWriting& how) {
@@ -303,7 +294,7 @@ void writeDownPaymentAndInstallments(data::RowSet& rows, const InstallmentInputs
         rows.append();
         how.start(rows);
         rows.post();
-        setCommon(rows, in);
+        setCommonPlanColumns(rows, in);
         rows.setValue(QStringLiteral("ACIKLAMA"), QStringLiteral("PEŞİNAT"));
         rows.setValue(QStringLiteral("BORC_ALACAK"), how.direction);
         rows.setValue(QStringLiteral("EVRAK_TIPI"), QStringLiteral("PEŞİNAT"));
@@ -318,7 +309,7 @@ void writeDownPaymentAndInstallments(data::RowSet& rows, const InstallmentInputs
         rows.append();
         how.start(rows);
         rows.post();
-        setCommon(rows, in);
+        setCommonPlanColumns(rows, in);
         rows.setValue(QStringLiteral("ACIKLAMA"), installmentDescription(form, k));
         rows.setValue(QStringLiteral("BORC_ALACAK"), direction);
         rows.setValue(QStringLiteral("EVRAK_TIPI"), form);

@@ -106,6 +106,10 @@ struct PlanWriting {
     QVariant direction;
 };
 
+// What every movement of a plan carries from the inputs: origin "CH", the date, the document
+// number and the three custom codes (empty inputs give empty texts).
+void setCommonPlanColumns(data::RowSet& rows, const InstallmentInputs& inputs);
+
 // Writes the down payment (when above 0) and then each installment, in the plan's order: each
 // row started, tied to its owner, written, completed, written again and re-read. Database
 // errors are thrown to the caller; rows written before stay written.

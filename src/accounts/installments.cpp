@@ -1,5 +1,7 @@
 #include "accounts/installments.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 namespace accounts {

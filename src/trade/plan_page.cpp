@@ -10,10 +10,10 @@
 #include "core/dialogs.h"
 #include "data/company_data.h"
 #include "data/row_set.h"
-#include "fb/error.h"
 #include "ui/command_bar.h"
 #include "ui/custom_captions.h"
 #include "ui/data_grid.h"
+#include "ui/error_display.h"
 #include "ui/grid_view.h"
 
 namespace trade {
@@ -27,7 +27,8 @@ using ui::GridColumn;
 const QString kNothingToDelete = QStringLiteral("Silinecek kayıt bulunamadı.");
 
 ui::GridColumns planMovementColumns() {
-    GridColumn documentType = GridColumn::forField(QStringLiteral("EVRAK_TIPI"), QStringLiteral("İşlem Şekli"));
+    GridColumn documentType =
+        GridColumn::forField(QStringLiteral("EVRAK_TIPI"), QStringLiteral("İşlem Şekli"));
     for (const QString& type : accounts::accountDocumentTypes())
         documentType.withValueText(type, type, accounts::valueBadge(type));
     documentType.emptyAs(QStringLiteral("..."));
@@ -47,21 +48,16 @@ ui::GridColumns planMovementColumns() {
                                {QStringLiteral("-"), QStringLiteral("-")}})
             .describedAs(QStringLiteral("Borç / Alacak")),
         GridColumn::forField(QStringLiteral("VADE_TARIHI"), QStringLiteral("Vade Tarihi")).asDate(),
-        GridColumn::forField(QStringLiteral("EVRAK_NO"), QStringLiteral("Evrak No")).notFilterable(),
-        GridColumn::forField(QStringLiteral("TUTAR"), QStringLiteral("İşlem Tutarı")).asMoney().notFilterable(),
+        GridColumn::forField(QStringLiteral("EVRAK_NO"), QStringLiteral("Evrak No"))
+            .notFilterable(),
+        GridColumn::forField(QStringLiteral("TUTAR"), QStringLiteral("İşlem Tutarı"))
+            .asMoney()
+            .notFilterable(),
         GridColumn::forField(QStringLiteral("OZEL_KOD_1"), QStringLiteral("Özel Kod 1")),
         GridColumn::forField(QStringLiteral("OZEL_KOD_2"), QStringLiteral("Özel Kod 2")),
         GridColumn::forField(QStringLiteral("OZEL_KOD_3"), QStringLiteral("Özel Kod 3")),
         GridColumn::forField(QStringLiteral("VADE"), QStringLiteral("Vade")),
     };
-}
-
-void runShowingErrors(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const fb::DbError& e) {
-        accounts::showDbError(e);
-    }
 }
 
 }  // namespace
@@ -89,7 +85,8 @@ QWidget* PlanPage::buildInputPane() {
     pane->setAccessibleName(QStringLiteral("Taksit Girişi"));
     auto* layout = new QVBoxLayout(pane);
     auto* buttons = new QHBoxLayout;
-    ui::addCommandButtons<PlanPage>(buttons, this, pane, {{"Taksitlendir >>", "taksitlendir", &PlanPage::generate}});
+    ui::addCommandButtons<PlanPage>(buttons, this, pane,
+                                    {{"Taksitlendir >>", "taksitlendir", &PlanPage::generate}});
     buttons->addStretch(1);
     layout->addLayout(buttons);
     m_inputs = new InstallmentInputs(InstallmentInputs::Place::Sale, pane);
@@ -103,9 +100,10 @@ QWidget* PlanPage::buildPlanPane() {
     pane->setAccessibleName(QStringLiteral("Taksitler"));
     auto* layout = new QVBoxLayout(pane);
     auto* buttons = new QHBoxLayout;
-    ui::addCommandButtons<PlanPage>(buttons, this, pane,
-                                    {{"<< Taksit Giriş", "taksitGiris", &PlanPage::backToInputs},
-                                     {"Cari İşleme Aktar >>", "cariIslemeAktar", &PlanPage::transferToAccount}});
+    ui::addCommandButtons<PlanPage>(
+        buttons, this, pane,
+        {{"<< Taksit Giriş", "taksitGiris", &PlanPage::backToInputs},
+         {"Cari İşleme Aktar >>", "cariIslemeAktar", &PlanPage::transferToAccount}});
     buttons->addStretch(1);
     layout->addLayout(buttons);
     m_plan = new accounts::InstallmentPlanView(pane);
@@ -120,7 +118,8 @@ QWidget* PlanPage::buildMovements() {
     auto* heading = new QHBoxLayout;
     heading->addWidget(ui::headingLabel(QStringLiteral("CARİ HESAP İŞLEMLERİ"), box));
     heading->addStretch(1);
-    ui::addCommandButtons<PlanPage>(heading, this, box, {{"Excel'e Aktar", "excelAktar", &PlanPage::exportList}});
+    ui::addCommandButtons<PlanPage>(heading, this, box,
+                                    {{"Excel'e Aktar", "excelAktar", &PlanPage::exportList}});
     layout->addLayout(heading);
     auto* buttons = new QHBoxLayout;
     ui::addCommandButtons<PlanPage>(buttons, this, box,
@@ -139,14 +138,17 @@ QWidget* PlanPage::buildMovements() {
     return box;
 }
 
-bool PlanPage::showsPlan() const { return m_panes->currentWidget() == m_planPane; }
+bool PlanPage::showsPlan() const {
+    return m_panes->currentWidget() == m_planPane;
+}
 
 void PlanPage::applyCaptions() {
-    runShowingErrors([this] { ui::customCaptions(m_company, ui::customfields::kCariHareket).applyTo(*m_grid); });
+    ui::runShowingErrors(
+        [this] { ui::customCaptions(m_company, ui::customfields::kCariHareket).applyTo(*m_grid); });
 }
 
 void PlanPage::enterPage() {
-    runShowingErrors([this] {
+    ui::runShowingErrors([this] {
         if (m_movements.isOpen())
             m_movements.refresh();
         else
@@ -157,8 +159,9 @@ void PlanPage::enterPage() {
     if (m_sale.isOpen() && m_sale.currentRow() >= 0) {
         m_inputs->setValue(InstallmentInputs::kDate, m_sale.value(QStringLiteral("TARIH")));
         m_inputs->setValue(InstallmentInputs::kFirstDue, m_sale.value(QStringLiteral("TARIH")));
-        m_inputs->setValue(InstallmentInputs::kTotal,
-                           QVariant::fromValue(accounts::decimalOf(m_sale.value(QStringLiteral("TUTAR")))));
+        m_inputs->setValue(
+            InstallmentInputs::kTotal,
+            QVariant::fromValue(accounts::decimalOf(m_sale.value(QStringLiteral("TUTAR")))));
     }
     m_inputs->focusRow(InstallmentInputs::kTotal);
 }
@@ -169,7 +172,9 @@ void PlanPage::generate() {
     m_panes->setCurrentWidget(m_planPane);
 }
 
-void PlanPage::backToInputs() { m_panes->setCurrentWidget(m_inputPane); }
+void PlanPage::backToInputs() {
+    m_panes->setCurrentWidget(m_inputPane);
+}
 
 void PlanPage::tieToSale(data::RowSet& rows) {
     rows.setValue(QStringLiteral("CARI_KART_ID"), m_sale.value(QStringLiteral("CARI_KART_ID")));
@@ -180,17 +185,17 @@ void PlanPage::tieToSale(data::RowSet& rows) {
 void PlanPage::transferToAccount() {
     if (m_plan->plan().isEmpty()) return;
     if (!m_sale.isOpen() || m_sale.currentRow() < 0) return;
-    runShowingErrors([this] {
+    ui::runShowingErrors([this] {
         if (!m_movements.isOpen()) m_movements.open();
-        accounts::writeDownPaymentAndInstallments(m_movements, *m_inputs, m_plan->plan(),
-                                                  {[this](data::RowSet& rows) { tieToSale(rows); },
-                                                   QStringLiteral("A")});
+        accounts::writeDownPaymentAndInstallments(
+            m_movements, *m_inputs, m_plan->plan(),
+            {[this](data::RowSet& rows) { tieToSale(rows); }, QStringLiteral("A")});
     });
 }
 
 void PlanPage::addMovement() {
     if (!m_sale.isOpen() || m_sale.currentRow() < 0) return;
-    runShowingErrors([this] {
+    ui::runShowingErrors([this] {
         if (!m_movements.isOpen()) m_movements.open();
         const QDate today = QDate::currentDate();
         m_movements.append();
@@ -210,27 +215,30 @@ void PlanPage::addMovement() {
 }
 
 void PlanPage::deleteMovement() {
-    if (!accounts::requireRows(m_movements.isOpen() ? m_movements.rowCount() : 0, QStringLiteral("Bilgi"),
-                               kNothingToDelete, core::Dialogs::Icon::Information))
+    if (!accounts::requireRows(m_movements.isOpen() ? m_movements.rowCount() : 0,
+                               QStringLiteral("Bilgi"), kNothingToDelete,
+                               core::Dialogs::Icon::Information))
         return;
-    if (!core::Dialogs::current().ask(QStringLiteral("Dikkat"), QStringLiteral("Kaydı silmek istiyor musunuz?"),
+    if (!core::Dialogs::current().ask(QStringLiteral("Dikkat"),
+                                      QStringLiteral("Kaydı silmek istiyor musunuz?"),
                                       core::Dialogs::Icon::Warning))
         return;
-    runShowingErrors([this] {
+    ui::runShowingErrors([this] {
         m_movements.remove();
         m_movements.refresh();
     });
 }
 
 void PlanPage::deleteAllMovements() {
-    if (!accounts::requireRows(m_movements.isOpen() ? m_movements.rowCount() : 0, QStringLiteral("Bilgi"),
-                               kNothingToDelete, core::Dialogs::Icon::Information))
+    if (!accounts::requireRows(m_movements.isOpen() ? m_movements.rowCount() : 0,
+                               QStringLiteral("Bilgi"), kNothingToDelete,
+                               core::Dialogs::Icon::Information))
         return;
-    if (!core::Dialogs::current().ask(QStringLiteral("Dikkat"), QStringLiteral("Tümünü silmek istiyor musunuz?"),
+    if (!core::Dialogs::current().ask(QStringLiteral("Dikkat"),
+                                      QStringLiteral("Tümünü silmek istiyor musunuz?"),
                                       core::Dialogs::Icon::Warning))
         return;
-    runShowingErrors([this] {
-        m_movements.first();
+    ui::runShowingErrors([this] {
         while (!m_movements.isEmpty()) {
             m_movements.first();
             m_movements.remove();
@@ -239,6 +247,8 @@ void PlanPage::deleteAllMovements() {
     });
 }
 
-void PlanPage::exportList() { m_grid->exportWithDialog(); }
+void PlanPage::exportList() {
+    m_grid->exportWithDialog();
+}
 
 }  // namespace trade

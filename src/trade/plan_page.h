@@ -24,7 +24,7 @@ namespace trade {
 // here; the sale window saves or undoes it with the sale.
 class PlanPage : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit PlanPage(data::CompanyData& company, QWidget* parent = nullptr);
     // The sale window opens: captions of the custom columns from the company's definitions.
     void applyCaptions();
@@ -46,7 +46,7 @@ public:
     // True while the pane "Taksitler" (the generated plan) is shown.
     bool showsPlan() const;
 
-private:
+  private:
     QWidget* buildInputPane();
     QWidget* buildPlanPane();
     QWidget* buildMovements();
