@@ -93,6 +93,19 @@ TEST_F(PlanPageTest, EnteringTakesTheSalesDateAndAmount) {
     m_page->generate();
     EXPECT_EQ(m_dialogs.texts(), QStringList{accounts::kCountMissing});
     EXPECT_FALSE(m_page->showsPlan());
+    // No total: nothing generated, but the user goes on to the plan all the same.
+    m_page->inputs()->setValue(InstallmentInputs::kTotal, QVariant::fromValue(Decimal()));
+    m_page->inputs()->setValue(InstallmentInputs::kCount, QStringLiteral("3"));
+    m_page->generate();
+    EXPECT_TRUE(m_page->showsPlan());
+    EXPECT_TRUE(m_page->planView()->plan().isEmpty());
+    m_page->transferToAccount();  // an empty plan writes nothing
+    EXPECT_TRUE(planRows().empty());
+    // Shown again, the page starts from the inputs with the sale's amount.
+    m_page->enterPage();
+    EXPECT_FALSE(m_page->showsPlan());
+    EXPECT_EQ(m_page->inputs()->total(), Decimal(900, 0));
+    EXPECT_EQ(m_page->inputs()->value(InstallmentInputs::kCount).toString(), QStringLiteral("3"));
 }
 
 TEST_F(PlanPageTest, TransferWritesDownPaymentAndInstallmentsOfTheSaleUncommitted) {
