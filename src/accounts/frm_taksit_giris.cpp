@@ -93,6 +93,8 @@ void Frm_Taksit_Giris::generate() {
 }
 
 void Frm_Taksit_Giris::save() {
+    // A value the input refused is the user's to correct first.
+    if (!m_inputs->commitCurrent()) return;
     // A refused generation still leaves the plan shown, and that plan is what is written.
     generateInto(*m_inputs, *m_plan);
     if (m_plan->plan().isEmpty()) return;
