@@ -1,6 +1,7 @@
 #include "accounts/frm_cari_hareket.h"
 
 #include "accounts/frm_cari_islem.h"
+#include "accounts/frm_taksit_giris.h"
 #include "accounts/movement_list.h"
 #include "accounts/statement_support.h"
 #include "data/company_data.h"
@@ -76,10 +77,19 @@ Frm_Cari_Hareket::Frm_Cari_Hareket(data::CompanyData& company, QWidget* parent, 
     m_commands = new AccountMovementCommands(company, *grid(), Frm_Cari_Islem::FromStatement, this);
     m_commands->hooks().afterChange = [this] { rereadParty(); };
     connect(band, &AccountBand::notesRequested, this, &Frm_Cari_Hareket::showAccountNotes);
+    addSideCommand(QStringLiteral("Taksit Girişi"), QStringLiteral("taksitGirisi"),
+                   QStringLiteral("menuTaksitGirisi"), [this] { enterInstallments(); });
     finish();
 }
 
 Frm_Cari_Hareket::~Frm_Cari_Hareket() = default;
+
+void Frm_Cari_Hareket::enterInstallments() {
+    // Opened for no account (an empty card list), there is no account to plan for.
+    if (!m_party.isOpen() || m_party.currentRow() < 0) return;
+    Frm_Taksit_Giris::showPlan(m_company, this);
+    rereadParty();
+}
 
 QString Frm_Cari_Hareket::accountText(const QString& key) const { return m_band->text(key); }
 

@@ -29,6 +29,8 @@ class Frm_Cari_Hareket : public StatementWindow {
     static QString layoutFile() { return QStringLiteral("CariHareket"); }
 
     void showAccountNotes() { showPartyNotes(); }
+    // "Taksit Girişi": a payment plan for the account (Frm_Taksit_Giris).
+    void enterInstallments();
     QPushButton* accountNotesButton() const;
     // The account band's values as shown ("TOPLAM_ALACAK", "BAKIYE_DURUM", ...).
     QString accountText(const QString& key) const;

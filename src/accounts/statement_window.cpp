@@ -121,6 +121,7 @@ QWidget* StatementWindow::buildButtonBand() {
     auto* band = new QWidget(this);
     band->setObjectName(QStringLiteral("dugmeBandi"));
     auto* layout = new QHBoxLayout(band);
+    m_buttons = layout;
     using W = StatementWindow;
     const QByteArray caption = m_spec.movementNotesCaption.toUtf8();
     const QByteArray name = m_spec.movementNotesName.toLatin1();
@@ -145,7 +146,23 @@ void StatementWindow::buildContextMenu() {
          C{"İşlem Sil", "menuIslemSil", &StatementWindow::deleteMovement}, C{}});
     QAction* close = m_menu->addAction(QStringLiteral("Kapat"));
     close->setObjectName(QStringLiteral("menuKapat"));
+    m_closeAction = close;
     connect(close, &QAction::triggered, this, &QDialog::reject);
+}
+
+QPushButton* StatementWindow::addSideCommand(const QString& caption, const QString& name,
+                                             const QString& menuName, std::function<void()> run) {
+    QPushButton* button = ui::commandButton(caption, name, m_buttons->parentWidget());
+    auto* chooser = m_buttons->parentWidget()->findChild<QPushButton*>(QStringLiteral("kolonGizleGoster"));
+    const int at = chooser ? m_buttons->indexOf(chooser) : m_buttons->count();
+    m_buttons->insertWidget(at, button);
+    connect(button, &QPushButton::clicked, this, run);
+    auto* action = new QAction(caption, m_menu);
+    action->setObjectName(menuName);
+    connect(action, &QAction::triggered, this, run);
+    m_menu->insertAction(m_closeAction, action);
+    m_menu->insertSeparator(m_closeAction);
+    return button;
 }
 
 // --- what is shown ---

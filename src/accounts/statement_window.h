@@ -3,9 +3,12 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <functional>
 
 #include "ui/data_grid.h"
 
+class QAction;
+class QBoxLayout;
 class QMenu;
 class QPushButton;
 
@@ -79,6 +82,10 @@ class StatementWindow : public QDialog {
     void showParty();
     // Re-reads the party after a change of its movements or notes.
     void rereadParty();
+    // A command of one side only: a button before "Kolon Gizle/Göster" and a menu entry, with
+    // a separator, before "Kapat". Called after build().
+    QPushButton* addSideCommand(const QString& caption, const QString& name, const QString& menuName,
+                                std::function<void()> run);
 
     void done(int result) override;
 
@@ -97,6 +104,8 @@ class StatementWindow : public QDialog {
 
     ui::DataGrid* m_grid = nullptr;
     QMenu* m_menu = nullptr;
+    QAction* m_closeAction = nullptr;
+    QBoxLayout* m_buttons = nullptr;
     QPushButton* m_movementNotes = nullptr;
     bool m_closed = false;
 };

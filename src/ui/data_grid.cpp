@@ -57,6 +57,7 @@ void DataGrid::setColumns(GridColumns columns) {
     Q_ASSERT(!m_model);  // a grid is configured once
     m_designed = std::move(columns);
     m_model = new GridModel(m_designed, this);
+    m_model->setEditable(m_cellsEditable);
     buildViews();
     resetArrangement();
     connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::onModelReset);
@@ -138,6 +139,19 @@ void DataGrid::buildViews() {
     applyNames();
 }
 
+namespace {
+// No F2: it is "Kaydet" in the entry windows a list may sit in.
+constexpr QAbstractItemView::EditTriggers kCellEditTriggers =
+    QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed;
+}  // namespace
+
+void DataGrid::setCellsEditable(bool on) {
+    m_cellsEditable = on;
+    if (m_model) m_model->setEditable(on);
+    for (GridView* view : m_views)
+        if (view) view->setEditTriggers(on ? kCellEditTriggers : QAbstractItemView::NoEditTriggers);
+}
+
 void DataGrid::setUpView(GridBand band) {
     const QString gridId = QString::number(quintptr(this));
     auto* view = new GridView(band, this);
@@ -154,7 +168,7 @@ void DataGrid::setUpView(GridBand band) {
     }
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setEditTriggers(m_cellsEditable ? kCellEditTriggers : QAbstractItemView::NoEditTriggers);
     view->setShowGrid(false);
     view->setWordWrap(false);
     view->setFrameShape(QFrame::NoFrame);

@@ -75,6 +75,9 @@ class DataGrid : public QWidget {
     // The text shown in an empty filter row.
     void setFilterRowPrompt(const QString& prompt);
     void setRowIndicatorVisible(bool visible);
+    // Cells edited in place (see GridModel::setEditable): a double click, a click on the
+    // focused cell or typing opens the cell's editor. Off by default.
+    void setCellsEditable(bool on);
     void setGroupBoxVisible(bool visible);
     // Typing in the list moves to the first row whose text in this column starts with what
     // was typed; an empty name switches it off.
@@ -226,6 +229,7 @@ class DataGrid : public QWidget {
     QPointer<QMenu> m_contextMenu;
 
     bool m_filterRow = true;
+    bool m_cellsEditable = false;
     bool m_rowIndicator = true;
     QString m_filterPrompt;
     QString m_viewName;

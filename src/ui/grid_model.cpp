@@ -14,6 +14,7 @@
 
 #include "core/number_format.h"
 #include "data/row_set.h"
+#include "ui/error_display.h"
 #include "ui/grid_text.h"
 
 namespace ui {
@@ -1243,7 +1244,26 @@ int GridModel::columnCount(const QModelIndex& parent) const {
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (m_editable && m_rowSet && index.row() < int(m_items.size()) && m_items[size_t(index.row())] >= 0) {
+        const GridColumn& c = m_columns[size_t(index.column())];
+        if (!c.isRunning() && !c.field.isEmpty() &&
+            m_rowSet->definition().written.contains(c.field, Qt::CaseInsensitive))
+            f |= Qt::ItemIsEditable;
+    }
+    return f;
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+    const int row = sourceRow(index.row());
+    data::RowSet* rows = m_rowSet;
+    const QString field = m_columns[size_t(index.column())].field;
+    return runShowingErrors([rows, row, &field, &value] {
+        rows->moveTo(row);
+        rows->setValue(field, value);
+        rows->post();
+    });
 }
 
 QVariant GridModel::headingRole(int item, int role) const {
@@ -1323,6 +1343,8 @@ QVariant GridModel::cellRole(int item, int column, int role, const LazyValue& va
 QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= int(m_items.size())) return {};
     if (m_items[size_t(index.row())] < 0) return headingRole(index.row(), role);
+    // What an editor starts from: the stored value, not its display text.
+    if (role == Qt::EditRole) return value(m_items[size_t(index.row())], index.column());
     return cellRole(index.row(), index.column(), role,
                     LazyValue(*this, index.row(), index.column()));
 }

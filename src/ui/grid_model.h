@@ -94,6 +94,12 @@ class GridModel : public QAbstractTableModel {
                         int role = Qt::DisplayRole) const override;
     void multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Cells edited in place (off by default): on data rows, the columns that the row set
+    // writes. A confirmed cell moves the row set to its row, sets the value and posts the row
+    // at once; a database error is shown and the row stays in editing.
+    void setEditable(bool on) { m_editable = on; }
+    bool isEditable() const { return m_editable; }
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
     // --- shown rows ("items": data rows and group headings, in the order shown) ---
     bool isHeading(int item) const;
@@ -247,6 +253,7 @@ class GridModel : public QAbstractTableModel {
     std::vector<PassCache> m_passCache;
     // Rows arrived out of the order shown wait at the end of m_order until the next re-sort.
     bool m_orderStale = false;
+    bool m_editable = false;
     QTimer* m_resortTimer = nullptr;
     QTimer* m_footerTimer = nullptr;
 };

@@ -4,8 +4,12 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "core/number_format.h"
+#include "ui/code_combo.h"
+#include "ui/date_edit.h"
 #include "ui/grid_header.h"
 #include "ui/grid_model.h"
+#include "ui/property_list_editors.h"
 
 namespace ui {
 namespace {
@@ -183,6 +187,73 @@ void GridFooter::paintEvent(QPaintEvent*) {
         painter.drawText(cell.adjusted(4, 0, -5, 0), int(align),
                          fontMetrics().elidedText(text, Qt::ElideRight, cell.width() - 9));
     }
+}
+
+}  // namespace ui
+
+namespace ui {
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                    const QModelIndex& index) const {
+    const auto* model = qobject_cast<const GridModel*>(index.model());
+    if (!model) return nullptr;
+    const GridColumn& c = model->column(index.column());
+    QWidget* editor = nullptr;
+    switch (c.format.kind) {
+        case GridFormat::Kind::Date:
+            editor = new DateEdit(parent);
+            break;
+        case GridFormat::Kind::Money:
+            editor = new NumberEdit(core::moneyFormat(), parent);
+            break;
+        case GridFormat::Kind::Quantity:
+            editor = new NumberEdit(core::quantityFormat(), parent);
+            break;
+        default:
+            if (!c.valueTexts.isEmpty()) {
+                auto* combo = new CodeCombo(parent);
+                QList<CodeItem> codes;
+                for (const GridValueText& v : c.valueTexts) codes.append({v.value, v.text, v.icon});
+                combo->setCodes(codes);
+                editor = combo;
+            } else {
+                editor = new QLineEdit(parent);
+            }
+    }
+    editor->setAccessibleName(c.title());
+    return editor;
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    const QVariant v = index.data(Qt::EditRole);
+    if (auto* date = qobject_cast<DateEdit*>(editor))
+        date->setValue(v);
+    else if (auto* number = qobject_cast<NumberEdit*>(editor))
+        number->setValue(v);
+    else if (auto* combo = qobject_cast<CodeCombo*>(editor))
+        combo->setValue(v);
+    else if (auto* line = qobject_cast<QLineEdit*>(editor))
+        line->setText(v.toString());
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                const QModelIndex& index) const {
+    // A typed value the editor refuses (an impossible date, a number out of range) changes
+    // nothing; the editor has told the user.
+    QVariant value;
+    if (auto* date = qobject_cast<DateEdit*>(editor)) {
+        if (!date->commit()) return;
+        value = date->value();
+    } else if (auto* number = qobject_cast<NumberEdit*>(editor)) {
+        if (!number->commit()) return;
+        value = number->value();
+    } else if (auto* combo = qobject_cast<CodeCombo*>(editor)) {
+        value = combo->value();
+    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        if (!line->text().isEmpty()) value = line->text();
+    }
+    if (index.data(Qt::EditRole) == value) return;
+    model->setData(index, value, Qt::EditRole);
 }
 
 }  // namespace ui
