@@ -508,11 +508,13 @@ TEST_F(SaleWindow, PlanAndShipmentsGoWithTheSale) {
 TEST_F(SaleWindow, AnotherSaleKeepsThePendingShipment) {
     startNew(kSale);
     run(kSale, [&](TradeEntryWindow& w) {
-        addShipment(2);
-        rs("Tbl_Sevkiyat").setValue(QStringLiteral("EVRAK_NO"), QStringLiteral("IR-2"));
         auto* sale = qobject_cast<trade::Frm_Satis*>(&w);
         ASSERT_NE(sale, nullptr);
+        // The shipments page shows the sale's shipments when it comes to the front; the edit
+        // is made there, as the shipment window leaves it.
         sale->pages()->setCurrentIndex(2);
+        addShipment(2);
+        rs("Tbl_Sevkiyat").setValue(QStringLiteral("EVRAK_NO"), QStringLiteral("IR-2"));
         w.addRecord();
         EXPECT_EQ(sale->pages()->currentIndex(), 0);
         EXPECT_EQ(count(QStringLiteral(
