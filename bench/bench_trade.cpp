@@ -19,9 +19,18 @@
 #include <random>
 #include <vector>
 
+#include <QLineEdit>
+#include <QTest>
+
+#include "accounts/installment_inputs.h"
 #include "bench_data.h"
 #include "core/decimal.h"
+#include "data/company_data.h"
 #include "fb/statement.h"
+#include "trade/frm_satis.h"
+#include "trade/page_satislar.h"
+#include "trade/plan_page.h"
+#include "ui/data_grid.h"
 
 namespace {
 
@@ -161,6 +170,138 @@ void BM_SaleWriteThroughBareSql(benchmark::State& state) {
     reportPercentiles(state, ms);
 }
 BENCHMARK(BM_SaleWriteThroughBareSql)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(500);
+
+// The same change through the sale window (offscreen): a new quantity typed into "Miktar :"
+// (not measured), then Enter, which writes the sale and reads it back by its key, until the
+// window shows the database's amount. The account and item panels are read once, when the
+// window fills them, and not again on each change.
+void BM_SaleWriteThroughWindow(benchmark::State& state) {
+    Company& c = company();
+    data::CompanyData data;
+    data.connectTo(params(c.path));
+    data::RowSet& sales = data.rowSet(QStringLiteral("Tbl_Satis"));
+    sales.setSql(QStringLiteral("select satis.*, stok_kart.adi, cari_kart.unvani, cari_kart.tel_no_1 from satis "
+                                "left outer join stok_kart on (satis.stok_kart_id = stok_kart.id) left "
+                                "outer join cari_kart on (satis.cari_kart_id = cari_kart.id) where satis.id = :ID"));
+    sales.setParam(QStringLiteral("ID"), c.sales / 2);
+    sales.open();
+    sales.edit();
+    trade::Frm_Satis window(data, 1);
+    window.show();
+    QApplication::processEvents();
+    QWidget* editor = window.infoList()->editor(QStringLiteral("MIKTAR"));
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (!line && editor) line = editor->findChild<QLineEdit*>();
+    if (!line) {
+        state.SkipWithError("no quantity field");
+        return;
+    }
+    std::vector<double> ms;
+    int n = 0;
+    for (auto _ : state) {
+        window.infoList()->focusRow(QStringLiteral("MIKTAR"));
+        line->setFocus();
+        line->selectAll();
+        QTest::keyClicks(line, QString::number(n++ % 90 + 2));
+        QElapsedTimer t;
+        t.start();
+        QTest::keyClick(line, Qt::Key_Return);
+        const double seconds = double(t.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        ms.push_back(seconds * 1000.0);
+    }
+    reportPercentiles(state, ms);
+    window.discard();
+    data.disconnect();
+}
+BENCHMARK(BM_SaleWriteThroughWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(500);
+
+// "Taksitlendir >>" on the sale window's plan page for 120 monthly installments, until the
+// plan is shown with its footers.
+void BM_Plan120Installments(benchmark::State& state) {
+    Company& c = company();
+    data::CompanyData data;
+    data.connectTo(params(c.path));
+    data::RowSet& sales = data.rowSet(QStringLiteral("Tbl_Satis"));
+    sales.setSql(QStringLiteral("select satis.*, stok_kart.adi, cari_kart.unvani, cari_kart.tel_no_1 from satis "
+                                "left outer join stok_kart on (satis.stok_kart_id = stok_kart.id) left "
+                                "outer join cari_kart on (satis.cari_kart_id = cari_kart.id) where satis.id = :ID"));
+    sales.setParam(QStringLiteral("ID"), c.sales / 3);
+    sales.open();
+    trade::PlanPage page(data);
+    page.resize(1200, 700);
+    page.show();
+    page.enterPage();
+    QApplication::processEvents();
+    accounts::InstallmentInputs* inputs = page.inputs();
+    inputs->setValue(accounts::InstallmentInputs::kTotal, QVariant::fromValue(core::Decimal(12345678, 2)));
+    inputs->setValue(accounts::InstallmentInputs::kCount, 120);
+    inputs->setValue(accounts::InstallmentInputs::kFirstDue, QDate(2027, 1, 31));
+    inputs->setValue(accounts::InstallmentInputs::kDayOfMonth, 31);
+    int rows = 0;
+    for (auto _ : state) {
+        page.backToInputs();
+        QApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        page.generate();
+        page.repaint();
+        QApplication::processEvents();
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        rows = int(page.planView()->plan().size());
+    }
+    state.counters["installments"] = rows;
+    data.disconnect();
+}
+BENCHMARK(BM_Plan120Installments)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The sales page entered with every sale until its first screen is painted.
+void BM_SalesPageFirstScreen(benchmark::State& state) {
+    Company& c = company();
+    data::CompanyData data;
+    data.connectTo(params(c.path));
+    trade::Page_Satislar page(data);
+    page.resize(1280, 800);
+    page.show();
+    QApplication::processEvents();
+    qint64 rows = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        page.enter();
+        page.repaint();
+        QApplication::processEvents();
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        state.PauseTiming();
+        rows = data.rowSet(QStringLiteral("Tbl_Satis")).rowCount();
+        page.leave();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = double(rows);
+    data.disconnect();
+}
+BENCHMARK(BM_SalesPageFirstScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The bare statement of the sales page: all sales with their item's name and account's title
+// in the page's order, every row read.
+void BM_SalesPageBareSql(benchmark::State& state) {
+    Company& c = company();
+    fb::Database db = fb::Database::attach(params(c.path));
+    fb::Transaction tr(db);
+    fb::Statement all(tr, QStringLiteral(
+                              "select satis.*, stok_kart.adi, cari_kart.unvani, cari_kart.tel_no_1 from satis "
+                              "left outer join stok_kart on (satis.stok_kart_id = stok_kart.id) left outer "
+                              "join cari_kart on (satis.cari_kart_id = cari_kart.id) ORDER BY "
+                              "satis.cari_kart_id,satis.tarih"));
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        all.execute();
+        readAll(all);
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+    }
+}
+BENCHMARK(BM_SalesPageBareSql)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
