@@ -39,7 +39,15 @@ void whenModal(std::function<void(Window&)> act) {
     QTimer::singleShot(0, [act] {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* window = qobject_cast<Window*>(modal)) {
+            // Shortcuts reach the active window only, as on a desktop.
+            QApplication::setActiveWindow(window);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(window));
             act(*window);
+            // A failed step may leave it open: closed without asking, so the test ends.
+            if (window->isVisible()) {
+                ADD_FAILURE() << Window::staticMetaObject.className() << " left open";
+                window->done(0);
+            }
             return;
         }
         ADD_FAILURE() << "expected a modal " << Window::staticMetaObject.className();
@@ -135,6 +143,11 @@ TEST_F(DesignerTest, FieldDroppedFromThePaletteIsPreviewedAndKaydetCreatesTheMis
         ASSERT_TRUE(field.isValid());
         std::unique_ptr<QMimeData> mime(palette->mimeData({field}));
         ASSERT_NE(mime, nullptr);
+        // As a drag does: entering the canvas makes it the target the drop goes to.
+        QDragEnterEvent enter(at(canvas, 0, 12.3, 1), Qt::CopyAction, mime.get(), Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(canvas, &enter);
+        ASSERT_TRUE(enter.isAccepted());
         QDropEvent drop(at(canvas, 0, 12.3, 1), Qt::CopyAction, mime.get(), Qt::LeftButton,
                         Qt::NoModifier);
         QApplication::sendEvent(canvas, &drop);
@@ -154,6 +167,8 @@ TEST_F(DesignerTest, FieldDroppedFromThePaletteIsPreviewedAndKaydetCreatesTheMis
         });
         action(designer, "onizleme")->trigger();
         EXPECT_FALSE(QFile::exists(path));
+        // The window manager gives the focus back to the designer when the preview closes.
+        QApplication::setActiveWindow(&designer);
 
         QTest::keyClick(canvas, Qt::Key_S, Qt::ControlModifier);
         EXPECT_FALSE(designer.document().isModified());
