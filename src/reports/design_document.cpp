@@ -235,16 +235,24 @@ void ReportDesignDocument::removeSelected() {
 
 void ReportDesignDocument::setObjectGeometry(DesignSelection s, const QRectF& mm) {
     if (s.band < 0 || s.object < 0) return;
-    const ReportObject& o = page().bands[s.band].objects[s.object];
-    const double minSize = o.kind == ObjectKind::Line ? 0 : 1;
     change(
         tr("Taşı"),
         [&](ReportTemplate& t) {
             ReportObject& e = t.pages.front().bands[s.band].objects[s.object];
-            e.x = tidy(std::max(0.0, mm.x()));
-            e.y = tidy(std::max(0.0, mm.y()));
-            e.width = tidy(std::max(minSize, mm.width()));
-            e.height = tidy(std::max(minSize, mm.height()));
+            // Only what changed is tidied: a length read from a file keeps its digits.
+            auto set = [](double& field, double v) {
+                if (v != field) field = tidy(v);
+            };
+            set(e.x, std::max(0.0, mm.x()));
+            set(e.y, std::max(0.0, mm.y()));
+            if (e.kind == ObjectKind::Line) {
+                // A line may run up or to the left: its extents keep their signs.
+                set(e.width, mm.width());
+                set(e.height, mm.height());
+            } else {
+                set(e.width, std::max(1.0, mm.width()));
+                set(e.height, std::max(1.0, mm.height()));
+            }
         },
         s);
 }

@@ -159,13 +159,14 @@ Frm_Rapor_Tasarim::Frm_Rapor_Tasarim(report::ReportTemplate reportTemplate, cons
     m_scroll->setWidget(m_canvas);
     auto* propertyScroll = new QScrollArea(splitter);
     propertyScroll->setWidgetResizable(true);
+    propertyScroll->setMinimumWidth(360);
     auto* propertyHost = new QWidget;
     buildProperties(propertyHost);
     propertyScroll->setWidget(propertyHost);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     splitter->setStretchFactor(2, 0);
-    splitter->setSizes({200, 650, 300});
+    splitter->setSizes({200, 620, 380});
     layout->addWidget(splitter, 1);
 
     buildActions();

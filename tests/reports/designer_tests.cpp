@@ -196,7 +196,7 @@ TEST_F(DesignerTest, KeyboardAndMouseEditsAreOneUndoStepEach) {
         QStringLiteral("Etiket.fr3"),
         QStringLiteral("<band kind=\"masterData\" dataset=\"Fr_Rapor\" height=\"20\">"
                        "<text name=\"A\" x=\"10\" y=\"0\" width=\"30\" height=\"5\">[X]</text>"
-                       "<line name=\"C\" x=\"0\" y=\"10\" width=\"50\"/></band>"));
+                       "<line name=\"C\" x=\"0\" y=\"10\" width=\"50\" height=\"-5.05\"/></band>"));
     Frm_Rapor_Tasarim designer(ReportTemplate::loadFile(path), path, {});
     designer.show();
     QApplication::setActiveWindow(&designer);
@@ -253,6 +253,12 @@ TEST_F(DesignerTest, KeyboardAndMouseEditsAreOneUndoStepEach) {
     ASSERT_EQ(designer.document().page().bands[0].objects.size(), 2u);
     EXPECT_EQ(object(designer, 0, 0).name, QStringLiteral("A"));
     EXPECT_EQ(object(designer, 0, 0).x, 20);
+
+    // A line rising to the right keeps its direction and its exact extents when moved.
+    designer.document().select({0, 1});
+    QTest::keyClick(canvas, Qt::Key_Right);
+    const ReportObject& line = object(designer, 0, 1);
+    EXPECT_EQ(QRectF(line.x, line.y, line.width, line.height), QRectF(2.5, 10, 50, -5.05));
 
     designer.document().markSaved();  // nothing to ask on closing
     designer.reject();
