@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -253,6 +254,20 @@ TEST_F(DesignerTest, KeyboardAndMouseEditsAreOneUndoStepEach) {
     ASSERT_EQ(designer.document().page().bands[0].objects.size(), 2u);
     EXPECT_EQ(object(designer, 0, 0).name, QStringLiteral("A"));
     EXPECT_EQ(object(designer, 0, 0).x, 20);
+
+    // The property panel edits the selected object, one step per confirmed edit.
+    designer.document().select({0, 0});
+    auto* text = designer.findChild<QLineEdit*>(QStringLiteral("metin"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), QStringLiteral("[X]"));
+    text->setFocus();
+    text->selectAll();
+    QTest::keyClicks(text, QStringLiteral("Toplam: [Y]"));
+    QTest::keyClick(text, Qt::Key_Return);
+    EXPECT_EQ(object(designer, 0, 0).text, QStringLiteral("Toplam: [Y]"));
+    QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(object(designer, 0, 0).text, QStringLiteral("[X]"));
+    EXPECT_EQ(text->text(), QStringLiteral("[X]"));
 
     // A line rising to the right keeps its direction and its exact extents when moved.
     designer.document().select({0, 1});
