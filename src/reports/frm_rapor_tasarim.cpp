@@ -60,6 +60,13 @@ QDoubleSpinBox* lengthBox(double min, double max, QWidget* parent) {
     return box;
 }
 
+// The box's value, or `old` when the box still shows `old` as it rounds it: a length read from
+// a file with more digits than the box keeps is not rounded by editing another property.
+double edited(const QDoubleSpinBox* box, double old) {
+    return box->value() == QString::number(old, 'f', box->decimals()).toDouble() ? old
+                                                                                 : box->value();
+}
+
 QString fieldExpression(const QString& dataset, const QString& field) {
     return QStringLiteral("[%1.\"%2\"]").arg(dataset, field);
 }
@@ -478,17 +485,20 @@ void Frm_Rapor_Tasarim::commitObject() {
     const ReportObject* current = m_doc->selectedObject();
     if (!current) return;
     ReportObject o = *current;
-    o.name = m_name->text().trimmed();
-    if (o.kind != ObjectKind::Line && o.kind != ObjectKind::Rectangle &&
+    // Texts are taken only when typed into: a text the edit cannot hold as it is (a line break,
+    // beyond its length) is never replaced by what the edit shows.
+    if (m_name->isModified()) o.name = m_name->text().trimmed();
+    if (m_text->isModified() && o.kind != ObjectKind::Line && o.kind != ObjectKind::Rectangle &&
         o.kind != ObjectKind::Image)
         o.text = m_text->text();
     if (o.kind == ObjectKind::Text) {
-        o.displayFormat = m_format->currentText().trimmed();
+        // As typed: a number pattern may end in a blank.
+        o.displayFormat = m_format->currentText();
         o.font.family = m_font->currentFont().family();
         // A family the machine lacks is kept as the template names it.
         if (QFont(current->font.family).family() == o.font.family)
             o.font.family = current->font.family;
-        o.font.sizePt = m_size->value();
+        o.font.sizePt = edited(m_size, o.font.sizePt);
         o.font.bold = m_bold->isChecked();
         o.font.italic = m_italic->isChecked();
         o.font.underline = m_underline->isChecked();
@@ -496,24 +506,19 @@ void Frm_Rapor_Tasarim::commitObject() {
         o.frame.top = m_frame[1]->isChecked();
         o.frame.right = m_frame[2]->isChecked();
         o.frame.bottom = m_frame[3]->isChecked();
-        o.frame.widthMm = m_frameWidth->value();
+        o.frame.widthMm = edited(m_frameWidth, o.frame.widthMm);
         o.hAlign = report::HAlign(m_hAlign->currentIndex());
         o.vAlign = report::VAlign(m_vAlign->currentIndex());
         o.wordWrap = m_wordWrap->isChecked();
         o.stretch = m_stretch->isChecked();
     }
-    // Lengths the spin boxes round to two decimals are taken only when changed, so a value
-    // read from a file is not rounded by merely selecting its object.
-    auto length = [](QDoubleSpinBox* box, double old) {
-        return std::abs(box->value() - old) < 0.005 ? old : box->value();
-    };
-    o.x = length(m_geometry[0], o.x);
-    o.y = length(m_geometry[1], o.y);
-    o.width = length(m_geometry[2], o.width);
-    o.height = length(m_geometry[3], o.height);
-    o.lineWidthMm = length(m_lineWidth, o.lineWidthMm);
-    if (o.kind == ObjectKind::Text) o.frame.widthMm = length(m_frameWidth, current->frame.widthMm);
-    if (o.kind == ObjectKind::Barcode) o.barcodeType = m_barcode->text().trimmed();
+    o.x = edited(m_geometry[0], o.x);
+    o.y = edited(m_geometry[1], o.y);
+    o.width = edited(m_geometry[2], o.width);
+    o.height = edited(m_geometry[3], o.height);
+    o.lineWidthMm = edited(m_lineWidth, o.lineWidthMm);
+    if (o.kind == ObjectKind::Barcode && m_barcode->isModified())
+        o.barcodeType = m_barcode->text().trimmed();
     m_doc->replaceSelectedObject(o);
 }
 
@@ -521,10 +526,12 @@ void Frm_Rapor_Tasarim::commitBand() {
     const Band* current = m_doc->selectedBand();
     if (!current || m_doc->selectedObject()) return;
     Band b = *current;
-    b.name = m_bandName->text().trimmed();
-    if (std::abs(m_bandHeight->value() - b.height) >= 0.005) b.height = m_bandHeight->value();
-    if (ReportDesignDocument::isDataBand(b.kind)) b.dataset = m_dataset->currentText().trimmed();
-    if (b.kind == BandKind::GroupHeader) b.condition = m_condition->text().trimmed();
+    if (m_bandName->isModified()) b.name = m_bandName->text().trimmed();
+    b.height = edited(m_bandHeight, b.height);
+    if (ReportDesignDocument::isDataBand(b.kind) && m_dataset->currentText() != b.dataset)
+        b.dataset = m_dataset->currentText().trimmed();
+    if (b.kind == BandKind::GroupHeader && m_condition->isModified())
+        b.condition = m_condition->text().trimmed();
     b.stretch = m_bandStretch->isChecked();
     b.keepTogether = m_keepTogether->isChecked();
     b.startNewPage = m_startNewPage->isChecked();
@@ -599,17 +606,14 @@ void Frm_Rapor_Tasarim::pageSetup() {
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     form->addRow(buttons);
     if (dialog.exec() != QDialog::Accepted) return;
-    auto changed = [](QDoubleSpinBox* box, double old) {
-        return std::abs(box->value() - old) < 0.005 ? old : box->value();
-    };
     p.paper = report::PaperSize(paper->currentIndex());
     p.orientation = report::Orientation(orientation->currentIndex());
-    p.customWidth = changed(width, p.customWidth);
-    p.customHeight = changed(height, p.customHeight);
-    p.margins.left = changed(margins[0], p.margins.left);
-    p.margins.top = changed(margins[1], p.margins.top);
-    p.margins.right = changed(margins[2], p.margins.right);
-    p.margins.bottom = changed(margins[3], p.margins.bottom);
+    p.customWidth = edited(width, p.customWidth);
+    p.customHeight = edited(height, p.customHeight);
+    p.margins.left = edited(margins[0], p.margins.left);
+    p.margins.top = edited(margins[1], p.margins.top);
+    p.margins.right = edited(margins[2], p.margins.right);
+    p.margins.bottom = edited(margins[3], p.margins.bottom);
     const QSizeF size = p.sizeMm();
     if (p.margins.left + p.margins.right >= size.width() ||
         p.margins.top + p.margins.bottom >= size.height()) {

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
@@ -276,6 +277,39 @@ TEST_F(DesignerTest, KeyboardAndMouseEditsAreOneUndoStepEach) {
     EXPECT_EQ(QRectF(line.x, line.y, line.width, line.height), QRectF(2.5, 10, 50, -5.05));
 
     designer.document().markSaved();  // nothing to ask on closing
+    designer.reject();
+}
+
+TEST_F(DesignerTest, EditingOnePropertyLeavesEverythingElseAsLoaded) {
+    // Values the panel's edits cannot show as they are: more digits than they keep, a pattern
+    // ending in a blank, a line break, a font the machine lacks.
+    const QString path = writeTemplate(
+        QStringLiteral("Ekstre.fr3"),
+        QStringLiteral("<band kind=\"masterData\" dataset=\"Fr_Rapor\" height=\"5.125\">"
+                       "<text name=\"T\" x=\"10.123\" y=\"0.001\" width=\"30.3333\" "
+                       "height=\"5\" font=\"Tahoma\" frameWidth=\"0.125\" "
+                       "format=\"number:,0.00 ;-,0.00 \">Satır 1\nSatır 2 [Fr_Rapor.\"X\"]</text>"
+                       "</band>"));
+    const ReportTemplate original = ReportTemplate::loadFile(path);
+    Frm_Rapor_Tasarim designer(original, path, {});
+    designer.show();
+    designer.document().select({0, 0});
+    auto* bold = designer.findChild<QCheckBox*>();
+    for (QCheckBox* c : designer.findChildren<QCheckBox*>())
+        if (c->text() == QStringLiteral("Kalın")) bold = c;
+    ASSERT_EQ(bold->text(), QStringLiteral("Kalın"));
+    bold->click();
+    ReportTemplate expected = original;
+    expected.pages[0].bands[0].objects[0].font.bold = true;
+    EXPECT_EQ(designer.document().reportTemplate().toXml(), expected.toXml());
+
+    // The band: its height is kept too when another property changes.
+    designer.document().select({0, -1});
+    for (QCheckBox* c : designer.findChildren<QCheckBox*>())
+        if (c->text() == QStringLiteral("Yeni Sayfada Başla")) c->click();
+    expected.pages[0].bands[0].startNewPage = true;
+    EXPECT_EQ(designer.document().reportTemplate().toXml(), expected.toXml());
+    designer.document().markSaved();
     designer.reject();
 }
 
