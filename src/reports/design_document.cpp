@@ -67,6 +67,13 @@ QString namePrefix(ObjectKind k) {
     return QStringLiteral("Nesne");
 }
 
+// A band grows to hold an object placed, moved or sized below its bottom edge, so that what
+// the designer shows is what prints.
+void fitBand(Band& band, const ReportObject& o) {
+    const double bottom = o.y + std::max(0.0, o.height);
+    if (bottom > band.height) band.height = tidy(bottom);
+}
+
 }  // namespace
 
 class TemplateChange : public QUndoCommand {
@@ -199,7 +206,12 @@ ReportObject ReportDesignDocument::newObject(ObjectKind kind, QPointF atMm) cons
 void ReportDesignDocument::insertObject(int band, const ReportObject& o, const QString& text) {
     if (band < 0 || band >= int(page().bands.size())) return;
     const int index = int(page().bands[band].objects.size());
-    change(text, [&](ReportTemplate& t) { t.pages.front().bands[band].objects.push_back(o); },
+    change(text,
+           [&](ReportTemplate& t) {
+               Band& b = t.pages.front().bands[band];
+               b.objects.push_back(o);
+               fitBand(b, o);
+           },
            {band, index});
 }
 
@@ -253,6 +265,7 @@ void ReportDesignDocument::setObjectGeometry(DesignSelection s, const QRectF& mm
                 set(e.width, std::max(1.0, mm.width()));
                 set(e.height, std::max(1.0, mm.height()));
             }
+            fitBand(t.pages.front().bands[s.band], e);
         },
         s);
 }

@@ -270,6 +270,15 @@ TEST_F(DesignerTest, KeyboardAndMouseEditsAreOneUndoStepEach) {
     EXPECT_EQ(object(designer, 0, 0).text, QStringLiteral("[X]"));
     EXPECT_EQ(text->text(), QStringLiteral("[X]"));
 
+    // Sized below the band's bottom edge, the band grows with it.
+    QTest::keyClick(canvas, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(designer.document().page().bands[0].height, 20);
+    for (int i = 0; i < 5; ++i) QTest::keyClick(canvas, Qt::Key_Down);
+    EXPECT_EQ(object(designer, 0, 0).y, 20);
+    EXPECT_EQ(designer.document().page().bands[0].height, 27.5);
+    QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);  // back to y 17.5
+    EXPECT_EQ(designer.document().page().bands[0].height, 25);
+
     // A line rising to the right keeps its direction and its exact extents when moved.
     designer.document().select({0, 1});
     QTest::keyClick(canvas, Qt::Key_Right);
