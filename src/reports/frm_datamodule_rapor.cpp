@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "core/dialogs.h"
+#include "core/paths.h"
 #include "data/company_data.h"
 #include "data/registry_data.h"
 #include "fb/database.h"
 #include "reports/filter_dates.h"
 #include "reports/frm_rapor_onizleme.h"
+#include "reports/frm_rapor_tasarim.h"
 #include "ui/error_display.h"
 #include "ui/wait_cursor.h"
 
@@ -26,13 +28,28 @@ QVariant dateOrNothing(const QDate& d) {
 
 }  // namespace
 
+namespace {
+// The modules alive, the newest last.
+std::vector<Frm_DataModule_Rapor*>& liveModules() {
+    static std::vector<Frm_DataModule_Rapor*> modules;
+    return modules;
+}
+}  // namespace
+
 Frm_DataModule_Rapor::Frm_DataModule_Rapor(data::CompanyData& company, data::RegistryData* registry,
                                            QObject* parent)
     : QObject(parent), m_company(company), m_registry(registry) {
     m_report.setVariables([this](const QString& name) { return variable(name); });
+    liveModules().push_back(this);
 }
 
-Frm_DataModule_Rapor::~Frm_DataModule_Rapor() = default;
+Frm_DataModule_Rapor::~Frm_DataModule_Rapor() {
+    std::erase(liveModules(), this);
+}
+
+Frm_DataModule_Rapor* Frm_DataModule_Rapor::current() {
+    return liveModules().empty() ? nullptr : liveModules().back();
+}
 
 void Frm_DataModule_Rapor::bind(const QString& datasetName, data::RowSet* rows) {
     if (rows)
@@ -82,6 +99,11 @@ QVariant Frm_DataModule_Rapor::variable(const QString& name) const {
 }
 
 std::optional<report::PreparedReport> Frm_DataModule_Rapor::prepare(const QString& templatePath) {
+    return prepareWith([&] { m_report.load(templatePath); });
+}
+
+std::optional<report::PreparedReport> Frm_DataModule_Rapor::prepareWith(
+    const std::function<void()>& load) {
     ui::WaitCursor wait;
     // Datasets live for this preparation only; the engine holds pointers to them.
     std::vector<std::unique_ptr<RowSetDataset>> datasets;
@@ -98,7 +120,7 @@ std::optional<report::PreparedReport> Frm_DataModule_Rapor::prepare(const QStrin
         }
     } unbind{m_report};
     try {
-        m_report.load(templatePath);
+        load();
         for (const QString& name : kDatasetNames) {
             data::RowSet* rows = boundRowSet(name);
             if (!rows) continue;
@@ -130,19 +152,57 @@ std::optional<report::PreparedReport> Frm_DataModule_Rapor::prepare(const QStrin
 }
 
 void Frm_DataModule_Rapor::runReport(const QString& templatePath, QWidget* parent) {
-    show(templatePath, parent, false);
+    show(prepare(templatePath), QFileInfo(templatePath).completeBaseName(), parent);
+}
+
+void Frm_DataModule_Rapor::previewTemplate(const report::ReportTemplate& reportTemplate,
+                                           QWidget* parent) {
+    show(prepareWith([&] { m_report.setTemplate(reportTemplate); }), reportTemplate.name, parent);
 }
 
 void Frm_DataModule_Rapor::designReport(const QString& templatePath, QWidget* parent) {
-    show(templatePath, parent, true);
+    design(templatePath,
+           templatePath.isEmpty() ? core::ProgramFolder::reportFolder()
+                                  : QFileInfo(templatePath).absolutePath(),
+           parent);
 }
 
-void Frm_DataModule_Rapor::show(const QString& templatePath, QWidget* parent, bool design) {
-    std::optional<report::PreparedReport> pages = prepare(templatePath);
+void Frm_DataModule_Rapor::designNewReport(const QString& folder, QWidget* parent) {
+    design(QString(), folder, parent);
+}
+
+void Frm_DataModule_Rapor::design(const QString& templatePath, const QString& folder,
+                                  QWidget* parent) {
+    try {
+        if (templatePath.isEmpty())
+            m_report.setTemplate({});
+        else
+            m_report.load(templatePath);
+    } catch (const report::ReportError& e) {
+        core::Dialogs::current().message(QStringLiteral("Hata"), e.message(),
+                                         core::Dialogs::Icon::Error);
+        return;
+    }
+    QList<PaletteDataset> datasets;
+    for (const QString& name : kDatasetNames) {
+        PaletteDataset d{name, {}};
+        // Fields only of row sets that have been read: the designer opens no statement.
+        if (const data::RowSet* rows = boundRowSet(name); rows && rows->isOpen())
+            d.fields = rows->columns();
+        datasets << d;
+    }
+    Frm_Rapor_Tasarim designer(m_report.reportTemplate(), templatePath, datasets, parent);
+    designer.setDefaultFolder(folder);
+    designer.setPreview([this](const report::ReportTemplate& t, QWidget* owner) {
+        previewTemplate(t, owner);
+    });
+    designer.exec();
+}
+
+void Frm_DataModule_Rapor::show(std::optional<report::PreparedReport> pages, const QString& title,
+                                QWidget* parent) {
     if (!pages) return;
-    Frm_Rapor_Onizleme preview(std::move(*pages), QFileInfo(templatePath).completeBaseName(),
-                               parent);
-    if (design) preview.setNote(kDesignerNotReady);
+    Frm_Rapor_Onizleme preview(std::move(*pages), title, parent);
     preview.exec();
 }
 

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -45,15 +46,30 @@ class Frm_DataModule_Rapor : public QObject {
 
     // Prepares the template and shows it in the preview window, modal.
     void runReport(const QString& templatePath, QWidget* parent = nullptr);
-    // The report designer is still to come: shows the template prepared in the preview with a
-    // note saying so.
+    // Loads the template and opens the report designer on it, modal; "Kaydet" writes it back
+    // to the path. A missing file opens an empty report that "Kaydet" creates at the path; a
+    // file that cannot be read is shown as an error and nothing opens (saving over it would
+    // lose it). An empty path opens an empty report that is saved under a new name.
+    // The palette lists the datasets as they are bound now, with the fields of the row sets
+    // that have been read.
     void designReport(const QString& templatePath, QWidget* parent = nullptr);
+    // An empty report whose "Kaydet" asks for a new file, starting in the folder.
+    void designNewReport(const QString& folder, QWidget* parent = nullptr);
+    // Prepares a template as it stands (the designer's, saved or not) and previews it.
+    void previewTemplate(const report::ReportTemplate& reportTemplate, QWidget* parent = nullptr);
+
+    // The module the program created (the last one still alive), for the windows that open
+    // the designer without being handed it; nullptr when there is none.
+    static Frm_DataModule_Rapor* current();
 
     // The value of a report variable the program answers; invalid for any other name.
     QVariant variable(const QString& name) const;
 
   private:
-    void show(const QString& templatePath, QWidget* parent, bool design);
+    // Gets the template into the engine (load), reads the bound row sets and lays it out.
+    std::optional<report::PreparedReport> prepareWith(const std::function<void()>& load);
+    void design(const QString& templatePath, const QString& folder, QWidget* parent);
+    void show(std::optional<report::PreparedReport> pages, const QString& title, QWidget* parent);
 
     data::CompanyData& m_company;
     data::RegistryData* m_registry;
@@ -61,10 +77,5 @@ class Frm_DataModule_Rapor : public QObject {
     // By lower-case dataset name.
     QHash<QString, data::RowSet*> m_bound;
 };
-
-// The note the preview shows while the designer is not there.
-inline const QString kDesignerNotReady = QStringLiteral(
-    "Rapor tasarımcısı henüz hazır değil. Şablon yalnızca önizleme olarak gösteriliyor; "
-    "değişiklik yapılamaz.");
 
 }  // namespace reports

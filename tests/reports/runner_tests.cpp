@@ -170,32 +170,6 @@ TEST_F(RunnerTest, MissingTemplateGivesAnEmptyReportSilently) {
     EXPECT_TRUE(m_dialogs.shown().isEmpty());
 }
 
-TEST_F(RunnerTest, DesignShowsTheTemplateWithANoteThatTheDesignerIsToCome) {
-    const QString path = writeTemplate(
-        QStringLiteral("Zarf.fr3"),
-        QStringLiteral("<band kind=\"reportTitle\" height=\"6\"><text name=\"T\" x=\"0\" y=\"0\" "
-                       "width=\"80\" height=\"5\">Zarf</text></band>"));
-    Frm_DataModule_Rapor module(m_data, nullptr);
-    QString note, title;
-    int pageCount = -1;
-    QTimer::singleShot(0, [&] {
-        auto* preview =
-            qobject_cast<reports::Frm_Rapor_Onizleme*>(QApplication::activeModalWidget());
-        ASSERT_NE(preview, nullptr);
-        title = preview->windowTitle();
-        pageCount = preview->pages().pageCount();
-        for (auto* label : preview->findChildren<QLabel*>())
-            if (label->isVisible() && label->text() == reports::kDesignerNotReady)
-                note = label->text();
-        preview->reject();
-    });
-    module.designReport(path);
-    EXPECT_EQ(pageCount, 1);
-    EXPECT_EQ(title, QStringLiteral("Önizleme - Zarf"));
-    EXPECT_FALSE(note.isEmpty());
-    EXPECT_TRUE(m_dialogs.shown().isEmpty());
-}
-
 TEST_F(RunnerTest, TemplateErrorsAreShownOnceAndNothingOpens) {
     addAccount(QStringLiteral("Ahmet"));
     data::RowSet& rows = rs("Tbl_Rapor");
