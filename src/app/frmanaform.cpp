@@ -245,20 +245,24 @@ void FRMANAFORM::buildToolBar() {
         connect(a, &QAction::triggered, this, std::move(f));
         return a;
     };
-    add(QStringLiteral("Ana Sayfa"), "anaSayfa", QStyle::SP_DirHomeIcon, [this] { homeAction(); });
+    // Toolbar buttons take no focus, so the keyboard reaches the pages through Ctrl and the
+    // page's place on the toolbar (Ctrl+0 the home page, Ctrl+1 to Ctrl+7 the others).
+    auto page = [&](const QString& caption, const char* name, QStyle::StandardPixmap icon, int n) {
+        QAction* a = add(caption, name, icon, [this, n] { n == 0 ? homeAction() : showPage(n); });
+        a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + n)));
+        a->setShortcutContext(Qt::WindowShortcut);
+    };
+    page(QStringLiteral("Ana Sayfa"), "anaSayfa", QStyle::SP_DirHomeIcon, 0);
     m_toolBar->addSeparator();
-    add(QStringLiteral("Cari Hesaplar"), "cariHesaplar", QStyle::SP_DirIcon,
-        [this] { showPage(1); });
-    add(QStringLiteral("Cari Hareketler"), "cariHareketler", QStyle::SP_FileDialogDetailedView,
-        [this] { showPage(2); });
+    page(QStringLiteral("Cari Hesaplar"), "cariHesaplar", QStyle::SP_DirIcon, 1);
+    page(QStringLiteral("Cari Hareketler"), "cariHareketler", QStyle::SP_FileDialogDetailedView, 2);
     m_toolBar->addSeparator();
-    add(QStringLiteral("Stoklar"), "stoklar", QStyle::SP_DirIcon, [this] { showPage(3); });
-    add(QStringLiteral("Stok Hareketler"), "stokHareketler", QStyle::SP_FileDialogDetailedView,
-        [this] { showPage(4); });
+    page(QStringLiteral("Stoklar"), "stoklar", QStyle::SP_DirIcon, 3);
+    page(QStringLiteral("Stok Hareketler"), "stokHareketler", QStyle::SP_FileDialogDetailedView, 4);
     m_toolBar->addSeparator();
-    add(QStringLiteral("Alışlar"), "alislar", QStyle::SP_ArrowDown, [this] { showPage(5); });
-    add(QStringLiteral("Satışlar"), "satislar", QStyle::SP_ArrowUp, [this] { showPage(6); });
-    add(QStringLiteral("Sevkiyat"), "sevkiyat", QStyle::SP_ArrowRight, [this] { showPage(7); });
+    page(QStringLiteral("Alışlar"), "alislar", QStyle::SP_ArrowDown, 5);
+    page(QStringLiteral("Satışlar"), "satislar", QStyle::SP_ArrowUp, 6);
+    page(QStringLiteral("Sevkiyat"), "sevkiyat", QStyle::SP_ArrowRight, 7);
     m_toolBar->addSeparator();
     auto* spacer = new QWidget(m_toolBar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

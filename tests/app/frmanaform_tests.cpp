@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <gtest/gtest.h>
 
 #include <QScreen>
@@ -129,6 +130,14 @@ TEST_F(MainWindowTest, ToolbarAndTreeSwitchPages) {
         w.tree()->setCurrentItem(item);
         QTest::keyClick(w.tree(), Qt::Key_Return);
         EXPECT_EQ(w.currentPage(), page) << text;
+    }
+    // Ctrl and the page's place reach every page from wherever the focus is.
+    w.show();
+    QApplication::setActiveWindow(&w);
+    for (int page : {6, 3, 7, 0, 5, 1, 2, 4}) {
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+        QTest::keyClick(focus, Qt::Key(Qt::Key_0 + page), Qt::ControlModifier);
+        EXPECT_EQ(w.currentPage(), page) << "Ctrl+" << page;
     }
     // Group nodes and the root run nothing.
     w.homeAction();
