@@ -1,5 +1,8 @@
 #include "trade/plan_page.h"
 
+#include <QPushButton>
+#include <QShortcut>
+
 #include <QHBoxLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -77,6 +80,20 @@ PlanPage::PlanPage(data::CompanyData& company, QWidget* parent)
     m_panes->addWidget(m_planPane);
     root->addWidget(m_panes, 2);
     root->addWidget(buildMovements(), 5);
+
+    // The inputs keep Tab and Enter to themselves, so the panes' buttons have keys: Ctrl+Enter
+    // goes forward (generate, then write the plan), Ctrl+Backspace back to the inputs. Each
+    // key acts only in the pane that is shown.
+    auto key = [this](QWidget* pane, const char* button, QKeySequence sequence, void (PlanPage::*run)()) {
+        auto* shortcut = new QShortcut(sequence, pane);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, run] { ui::runShowingErrors([&] { (this->*run)(); }); });
+        if (auto* b = pane->findChild<QPushButton*>(QString::fromLatin1(button)))
+            b->setToolTip(sequence.toString(QKeySequence::NativeText));
+    };
+    key(m_inputPane, "taksitlendir", QKeySequence(Qt::CTRL | Qt::Key_Return), &PlanPage::generate);
+    key(m_planPane, "cariIslemeAktar", QKeySequence(Qt::CTRL | Qt::Key_Return), &PlanPage::transferToAccount);
+    key(m_planPane, "taksitGiris", QKeySequence(Qt::CTRL | Qt::Key_Backspace), &PlanPage::backToInputs);
 }
 
 QWidget* PlanPage::buildInputPane() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTest>
@@ -217,3 +218,27 @@ TEST_F(PlanPageTest, AddDeleteAndDeleteAll) {
 }
 
 }  // namespace
+
+// From the keyboard alone: Ctrl+Enter generates in the inputs and writes in the plan, and
+// Ctrl+Backspace goes back to the inputs.
+TEST_F(PlanPageTest, TheKeyboardGeneratesAndWritesThePlan) {
+    m_page->show();
+    QApplication::setActiveWindow(m_page.get());
+    InstallmentInputs& in = *m_page->inputs();
+    in.setValue(InstallmentInputs::kCount, QStringLiteral("2"));
+    in.focusRow(InstallmentInputs::kCount);
+    auto press = [&](Qt::Key key) {
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : m_page.get();
+        QTest::keyClick(focus, key, Qt::ControlModifier);
+    };
+    press(Qt::Key_Return);
+    ASSERT_TRUE(m_page->showsPlan());
+    EXPECT_EQ(m_page->planView()->plan().size(), 2);
+    press(Qt::Key_Backspace);
+    EXPECT_FALSE(m_page->showsPlan());
+    press(Qt::Key_Return);
+    ASSERT_TRUE(m_page->showsPlan());
+    m_page->planView()->setFocus();
+    press(Qt::Key_Return);
+    EXPECT_EQ(planRows().size(), 2u);
+}
