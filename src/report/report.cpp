@@ -231,10 +231,12 @@ class Layout {
         const Band* columnHeader = nullptr;
         const Band* pageFooter = nullptr;
         const Band* summary = nullptr;
-        // The bands of a data section follow its master data band in the file; those before
-        // the first master data band belong to it, so a one-band report reads the same
-        // whatever the order of its bands.
+        // A data section is a master data band with the group headers just before it and the
+        // detail, footer and other group bands after it, up to the next master data band.
+        // Bands before the first master data band belong to it, and group headers after the
+        // last one to the last, so a one-band report reads the same whatever their order.
         std::vector<SectionBands> bands(1);
+        std::vector<const Band*> headers;
         for (const Band& b : page.bands) {
             const auto first = [&b](const Band*& slot) {
                 if (!slot) slot = &b;
@@ -258,6 +260,9 @@ class Layout {
                 case BandKind::MasterData:
                     if (bands.back().master) bands.emplace_back();
                     bands.back().master = &b;
+                    bands.back().groupHeaders.insert(bands.back().groupHeaders.end(),
+                                                     headers.begin(), headers.end());
+                    headers.clear();
                     break;
                 case BandKind::MasterFooter:
                     first(bands.back().masterFooter);
@@ -269,13 +274,15 @@ class Layout {
                     first(bands.back().detailFooter);
                     break;
                 case BandKind::GroupHeader:
-                    bands.back().groupHeaders.push_back(&b);
+                    headers.push_back(&b);
                     break;
                 case BandKind::GroupFooter:
                     bands.back().groupFooters.push_back(&b);
                     break;
             }
         }
+        bands.back().groupHeaders.insert(bands.back().groupHeaders.end(), headers.begin(),
+                                         headers.end());
         if (!bands.front().master) bands.clear();
 
         // Datasets first: the page's bands look up which section feeds their aggregates.

@@ -33,8 +33,8 @@ const DisplayItem* find(const PreparedPage& page, const QString& text) {
     return nullptr;
 }
 
-// A summary: the accounts with their non-zero movements, then the document types of a second
-// dataset without the zero ones, then the grand totals.
+// A summary: the accounts with their non-zero movements, then under a heading of their own the
+// document types of a second dataset without the zero ones, then the grand totals.
 const char* kSummary = R"(<report format="1">
   <page>
     <band kind="masterData" name="Hesap" dataset="Fr_Rapor_Ust" height="5">
@@ -49,11 +49,11 @@ const char* kSummary = R"(<report format="1">
     <band kind="masterFooter" name="HesaplarSonu" height="5">
       <text width="50" height="5">Hesaplar [COUNT()]</text>
     </band>
-    <band kind="masterData" name="Tip" dataset="Fr_Rapor" height="5" filter="[Fr_Rapor.TUTAR &gt; 0]">
-      <text width="50" height="5">Tip [Fr_Rapor."TIP"] [Fr_Rapor."TUTAR"]</text>
-    </band>
     <band kind="groupHeader" name="TipBasi" height="5">
       <text width="50" height="5">TÜRLERE GÖRE</text>
+    </band>
+    <band kind="masterData" name="Tip" dataset="Fr_Rapor" height="5" filter="[Fr_Rapor.TUTAR &gt; 0]">
+      <text width="50" height="5">Tip [Fr_Rapor."TIP"] [Fr_Rapor."TUTAR"]</text>
     </band>
     <band kind="groupFooter" name="TipSonu" height="5">
       <text width="50" height="5">Türler [SUM(Fr_Rapor."TUTAR")] / [COUNT()]</text>
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(DetailFooter, SummaryReport, ::testing::Bool());
 TEST_F(SummaryReport, FilterErrorsNameTheBand) {
     auto t = ReportTemplate::fromXml(QString::fromUtf8(kSummary).arg(QString()).toUtf8(),
                                      QStringLiteral("Icmal"));
-    t.pages[0].bands[4].filter = QStringLiteral("Fr_Rapor.\"YOK\" > 0");
+    t.pages[0].bands[5].filter = QStringLiteral("Fr_Rapor.\"YOK\" > 0");
     report.setTemplate(t);
     try {
         report.prepare();
