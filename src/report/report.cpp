@@ -290,12 +290,10 @@ class Layout {
         for (const SectionBands& sb : bands) {
             Section s;
             s.master = bound(*sb.master);
-            if (!s.master)
-                fail(*sb.master, QStringLiteral("ana veri bandının veri kümesi seçilmemiş."));
+            if (!s.master) fail(*sb.master, QStringLiteral("veri kümesi seçilmemiş."));
             if (sb.detail) {
                 s.detail = bound(*sb.detail);
-                if (!s.detail)
-                    fail(*sb.detail, QStringLiteral("alt veri bandının veri kümesi seçilmemiş."));
+                if (!s.detail) fail(*sb.detail, QStringLiteral("veri kümesi seçilmemiş."));
             }
             s.columns = sb.master->columns > 0 ? sb.master->columns : page.columns;
             s.columnGap = sb.master->columnGap.value_or(page.columnGap);
