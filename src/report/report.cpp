@@ -221,7 +221,15 @@ class Layout {
         if (!band) return Expression();
         const QString source = bracketsRemoved(band->filter);
         if (source.isEmpty()) return Expression();
-        return Expression::parse(source, parseContext(band->name));
+        // A row is kept or skipped before it counts anywhere, so no sum can decide it.
+        std::vector<std::shared_ptr<Aggregate>> aggregates;
+        ParseContext ctx = parseContext(band->name);
+        ctx.aggregates = &aggregates;
+        Expression filter = Expression::parse(source, ctx);
+        if (!aggregates.empty())
+            fail(*band, QStringLiteral("satır süzgecinde toplam işlevleri (SUM, COUNT, MIN, "
+                                       "MAX, AVG) kullanılamaz."));
+        return filter;
     }
 
     void compile() {

@@ -114,16 +114,27 @@ TEST_P(SummaryReport, DataBandsPrintInFileOrderOverTheirFilteredRows) {
 
 INSTANTIATE_TEST_SUITE_P(DetailFooter, SummaryReport, ::testing::Bool());
 
-TEST_F(SummaryReport, FilterErrorsNameTheBand) {
-    auto t = ReportTemplate::fromXml(QString::fromUtf8(kSummary).arg(QString()).toUtf8(),
-                                     QStringLiteral("Icmal"));
-    t.pages[0].bands[5].filter = QStringLiteral("Fr_Rapor.\"YOK\" > 0");
-    report.setTemplate(t);
-    try {
-        report.prepare();
-        FAIL() << "an unknown field in a filter was accepted";
-    } catch (const ReportError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("YOK"))) << e.message().toStdString();
+TEST_F(SummaryReport, BadFiltersStopThePreparationWithAMessage) {
+    const struct {
+        const char* filter;
+        const char* named;
+    } cases[] = {
+        {"Fr_Rapor.\"YOK\" > 0", "YOK"},
+        {"Fr_Rapor.TUTAR > AVG(Fr_Rapor.TUTAR)", "Tip"},
+        {"Fr_Rapor.TUTAR >", "Tip"},
+    };
+    for (const auto& c : cases) {
+        auto t = ReportTemplate::fromXml(QString::fromUtf8(kSummary).arg(QString()).toUtf8(),
+                                         QStringLiteral("Icmal"));
+        t.pages[0].bands[5].filter = QString::fromUtf8(c.filter);
+        report.setTemplate(t);
+        try {
+            report.prepare();
+            ADD_FAILURE() << "accepted " << c.filter;
+        } catch (const ReportError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.named)))
+                << e.message().toStdString();
+        }
     }
 }
 
