@@ -36,6 +36,8 @@ enum class Reset { Never, Page, Group, MasterRow };
 
 struct FedAggregate {
     std::shared_ptr<Aggregate> aggregate;
+    // The data section whose rows feed it, and whether its detail rows or its master rows.
+    int section = 0;
     bool detailRows = false;
     Reset reset = Reset::Never;
     int groupLevel = 0;
@@ -59,6 +61,45 @@ struct RenderedBand {
     std::vector<DisplayItem> items;
 };
 
+struct Group {
+    Expression condition;
+    std::optional<CompiledBand> header, footer;
+};
+
+// The bands of a page that belong to one master data band, as the file gives them.
+struct SectionBands {
+    const Band* master = nullptr;
+    const Band* masterFooter = nullptr;
+    const Band* detail = nullptr;
+    const Band* detailFooter = nullptr;
+    std::vector<const Band*> groupHeaders, groupFooters;
+};
+
+// A master data band with its groups, its detail rows and its footers.
+struct Section {
+    Dataset* master = nullptr;
+    Dataset* detail = nullptr;
+    std::optional<CompiledBand> masterBand, masterFooter, detailBand, detailFooter;
+    Expression masterFilter, detailFilter;
+    std::vector<Group> groups;
+    int columns = 1;
+    double columnGap = 0;
+};
+
+// One page of the template with its bands compiled; it prints on sheets of its own.
+struct CompiledPage {
+    const Page* page = nullptr;
+    std::optional<CompiledBand> title, pageHeader, columnHeader, pageFooter, summary;
+    std::vector<Section> sections;
+    std::vector<FedAggregate> aggregates;
+};
+
+QString bracketsRemoved(QString source) {
+    source = source.trimmed();
+    if (source.startsWith(u'[') && source.endsWith(u']')) source = source.mid(1, source.size() - 2);
+    return source;
+}
+
 class Layout {
   public:
     Layout(const ReportTemplate& t, const Report& report,
@@ -70,17 +111,21 @@ class Layout {
 
     PreparedReport run() {
         PreparedReport out;
-        if (m_template.pages.empty()) return out;
-        m_page = &m_template.pages.front();
-        compile();
-        // Bands on a page without room would each take a page of their own, without end.
-        if (contentBottom() - bodyTop() < 1 ||
-            m_page->sizeMm().width() - m_page->margins.left - m_page->margins.right < 1)
-            throw ReportError(
-                QStringLiteral("\"%1\" rapor şablonunun sayfasında basılacak yer kalmıyor: "
-                               "sayfa boyutunu, kenar boşluklarını ve sayfa altlığını "
-                               "denetleyiniz.")
-                    .arg(m_template.name));
+        m_pages.reserve(m_template.pages.size());
+        for (const Page& page : m_template.pages) {
+            m_pages.emplace_back();
+            m_cur = &m_pages.back();
+            m_cur->page = &page;
+            compile();
+            // Bands on a page without room would each take a page of their own, without end.
+            if (contentBottom() - bodyTop() < 1 || contentWidth() < 1)
+                throw ReportError(
+                    QStringLiteral("\"%1\" rapor şablonunun sayfasında basılacak yer kalmıyor: "
+                                   "sayfa boyutunu, kenar boşluklarını ve sayfa altlığını "
+                                   "denetleyiniz.")
+                        .arg(m_template.name));
+        }
+        if (m_pages.empty()) return out;
         runPass(out);
         if (m_usesTotalPages) {
             m_env.totalPages = out.pageCount();
@@ -91,6 +136,11 @@ class Layout {
     }
 
   private:
+    [[noreturn]] void fail(const Band& band, const QString& why) {
+        throw ReportError(QStringLiteral("\"%1\" rapor şablonunda \"%2\" bandı: %3")
+                              .arg(m_template.name, band.name, why));
+    }
+
     Dataset* bound(const Band& band) {
         if (band.dataset.isEmpty()) return nullptr;
         Dataset* ds = m_report.dataset(band.dataset);
@@ -102,14 +152,22 @@ class Layout {
         return ds;
     }
 
-    std::optional<CompiledBand> compileBand(const Band* band, Reset reset, int groupLevel = 0) {
+    ParseContext parseContext(const QString& objectName) const {
+        ParseContext ctx;
+        ctx.templateName = m_template.name;
+        ctx.objectName = objectName;
+        ctx.dataset = [this](const QString& name) { return m_report.dataset(name); };
+        return ctx;
+    }
+
+    // `section` is the data section the band belongs to, -1 for the bands of the page.
+    std::optional<CompiledBand> compileBand(const Band* band, Reset reset, int section,
+                                            int groupLevel = 0) {
         if (!band) return std::nullopt;
         CompiledBand c;
         c.band = band;
         std::vector<std::shared_ptr<Aggregate>> aggregates;
-        ParseContext ctx;
-        ctx.templateName = m_template.name;
-        ctx.dataset = [this](const QString& name) { return m_report.dataset(name); };
+        ParseContext ctx = parseContext(band->name);
         ctx.aggregates = &aggregates;
         for (const ReportObject& o : band->objects) {
             CompiledObject co;
@@ -117,9 +175,7 @@ class Layout {
             ctx.objectName = o.name.isEmpty() ? band->name : o.name;
             if (o.kind == ObjectKind::CheckBox) {
                 // A check box holds one expression; its brackets are optional.
-                QString source = o.text.trimmed();
-                if (source.startsWith(u'[') && source.endsWith(u']'))
-                    source = source.mid(1, source.size() - 2);
+                const QString source = bracketsRemoved(o.text);
                 if (!source.isEmpty()) co.check = Expression::parse(source, ctx);
             } else if (o.kind == ObjectKind::Text || o.kind == ObjectKind::Barcode) {
                 co.text = TextExpression::parse(o.text, ctx);
@@ -130,32 +186,66 @@ class Layout {
         m_usesTotalPages = m_usesTotalPages || c.usesTotalPages;
         const bool detailBand =
             band->kind == BandKind::DetailData || band->kind == BandKind::DetailFooter;
+        const auto& sections = m_cur->sections;
         for (auto& a : aggregates) {
             FedAggregate f;
             f.aggregate = a;
-            f.detailRows =
-                m_detail && (a->datasets.isEmpty() ? detailBand : a->datasets.contains(m_detail));
+            if (section >= 0) {
+                f.section = section;
+                const Dataset* detail = sections[section].detail;
+                f.detailRows =
+                    detail && (a->datasets.isEmpty() ? detailBand : a->datasets.contains(detail));
+            } else {
+                // A band of the page sums the rows of the first data band whose rows its
+                // expression reads; COUNT() counts the first data band's rows.
+                for (int s = 0; s < int(sections.size()); ++s) {
+                    const Section& sec = sections[s];
+                    if (a->datasets.contains(sec.master) ||
+                        (sec.detail && a->datasets.contains(sec.detail))) {
+                        f.section = s;
+                        f.detailRows = sec.detail && a->datasets.contains(sec.detail);
+                        break;
+                    }
+                }
+            }
             f.reset = a->scope == Aggregate::Scope::Running ? Reset::Never
                       : a->scope == Aggregate::Scope::Page  ? Reset::Page
                                                             : reset;
             f.groupLevel = groupLevel;
-            m_aggregates.push_back(f);
+            m_cur->aggregates.push_back(f);
         }
         return c;
     }
 
+    Expression compileFilter(const Band* band) {
+        if (!band) return Expression();
+        const QString source = bracketsRemoved(band->filter);
+        if (source.isEmpty()) return Expression();
+        // A row is kept or skipped before it counts anywhere, so no sum can decide it.
+        std::vector<std::shared_ptr<Aggregate>> aggregates;
+        ParseContext ctx = parseContext(band->name);
+        ctx.aggregates = &aggregates;
+        Expression filter = Expression::parse(source, ctx);
+        if (!aggregates.empty())
+            fail(*band, QStringLiteral("satır süzgecinde toplam işlevleri (SUM, COUNT, MIN, "
+                                       "MAX, AVG) kullanılamaz."));
+        return filter;
+    }
+
     void compile() {
+        const Page& page = *m_cur->page;
         const Band* title = nullptr;
         const Band* pageHeader = nullptr;
         const Band* columnHeader = nullptr;
         const Band* pageFooter = nullptr;
         const Band* summary = nullptr;
-        const Band* master = nullptr;
-        const Band* masterFooter = nullptr;
-        const Band* detail = nullptr;
-        const Band* detailFooter = nullptr;
-        std::vector<const Band*> groupHeaders, groupFooters;
-        for (const Band& b : m_page->bands) {
+        // A data section is a master data band with the group headers just before it and the
+        // detail, footer and other group bands after it, up to the next master data band.
+        // Bands before the first master data band belong to it, and group headers after the
+        // last one to the last, so a one-band report reads the same whatever their order.
+        std::vector<SectionBands> bands(1);
+        std::vector<const Band*> headers;
+        for (const Band& b : page.bands) {
             const auto first = [&b](const Band*& slot) {
                 if (!slot) slot = &b;
             };
@@ -176,57 +266,81 @@ class Layout {
                     first(summary);
                     break;
                 case BandKind::MasterData:
-                    first(master);
+                    if (bands.back().master) bands.emplace_back();
+                    bands.back().master = &b;
+                    bands.back().groupHeaders.insert(bands.back().groupHeaders.end(),
+                                                     headers.begin(), headers.end());
+                    headers.clear();
                     break;
                 case BandKind::MasterFooter:
-                    first(masterFooter);
+                    first(bands.back().masterFooter);
                     break;
                 case BandKind::DetailData:
-                    first(detail);
+                    first(bands.back().detail);
                     break;
                 case BandKind::DetailFooter:
-                    first(detailFooter);
+                    first(bands.back().detailFooter);
                     break;
                 case BandKind::GroupHeader:
-                    groupHeaders.push_back(&b);
+                    headers.push_back(&b);
                     break;
                 case BandKind::GroupFooter:
-                    groupFooters.push_back(&b);
+                    bands.back().groupFooters.push_back(&b);
                     break;
             }
         }
-        if (master) m_master = bound(*master);
-        if (master && detail) m_detail = bound(*detail);
+        bands.back().groupHeaders.insert(bands.back().groupHeaders.end(), headers.begin(),
+                                         headers.end());
+        if (!bands.front().master) bands.clear();
 
-        m_title = compileBand(title, Reset::Never);
-        m_pageHeader = compileBand(pageHeader, Reset::Page);
-        m_columnHeader = compileBand(columnHeader, Reset::Page);
-        m_pageFooter = compileBand(pageFooter, Reset::Page);
-        m_summary = compileBand(summary, Reset::Never);
-        if (!master) return;
-        m_masterBand = compileBand(master, Reset::Never);
-        m_masterFooter = compileBand(masterFooter, Reset::Never);
-        if (detail) {
-            m_detailBand = compileBand(detail, Reset::MasterRow);
-            m_detailFooter = compileBand(detailFooter, Reset::MasterRow);
+        // Datasets first: the page's bands look up which section feeds their aggregates.
+        auto& sections = m_cur->sections;
+        for (const SectionBands& sb : bands) {
+            Section s;
+            s.master = bound(*sb.master);
+            if (!s.master) fail(*sb.master, QStringLiteral("veri kümesi seçilmemiş."));
+            if (sb.detail) {
+                s.detail = bound(*sb.detail);
+                if (!s.detail) fail(*sb.detail, QStringLiteral("veri kümesi seçilmemiş."));
+            }
+            s.columns = sb.master->columns > 0 ? sb.master->columns : page.columns;
+            s.columnGap = sb.master->columnGap.value_or(page.columnGap);
+            if (s.columns > 1 && (contentWidth() + s.columnGap) / s.columns - s.columnGap < 1)
+                fail(*sb.master,
+                     QStringLiteral("%1 sütun sayfanın genişliğine sığmıyor.").arg(s.columns));
+            sections.push_back(std::move(s));
         }
-        // Group footers close the groups innermost first.
-        const int levels = int(groupHeaders.size());
-        for (int g = 0; g < levels; ++g) {
-            Group group;
-            group.header = compileBand(groupHeaders[g], Reset::Group, g);
-            ParseContext ctx;
-            ctx.templateName = m_template.name;
-            ctx.objectName = groupHeaders[g]->name;
-            ctx.dataset = [this](const QString& name) { return m_report.dataset(name); };
-            QString condition = groupHeaders[g]->condition.trimmed();
-            if (condition.startsWith(u'[') && condition.endsWith(u']'))
-                condition = condition.mid(1, condition.size() - 2);
-            if (!condition.isEmpty()) group.condition = Expression::parse(condition, ctx);
-            const int footer = levels - 1 - g;
-            if (footer < int(groupFooters.size()))
-                group.footer = compileBand(groupFooters[footer], Reset::Group, g);
-            m_groups.push_back(std::move(group));
+
+        m_cur->title = compileBand(title, Reset::Never, -1);
+        m_cur->pageHeader = compileBand(pageHeader, Reset::Page, -1);
+        m_cur->columnHeader = compileBand(columnHeader, Reset::Page, -1);
+        m_cur->pageFooter = compileBand(pageFooter, Reset::Page, -1);
+        m_cur->summary = compileBand(summary, Reset::Never, -1);
+        for (int i = 0; i < int(bands.size()); ++i) {
+            const SectionBands& sb = bands[i];
+            Section& s = sections[i];
+            s.masterBand = compileBand(sb.master, Reset::Never, i);
+            s.masterFooter = compileBand(sb.masterFooter, Reset::Never, i);
+            s.masterFilter = compileFilter(sb.master);
+            if (sb.detail) {
+                s.detailBand = compileBand(sb.detail, Reset::MasterRow, i);
+                s.detailFooter = compileBand(sb.detailFooter, Reset::MasterRow, i);
+                s.detailFilter = compileFilter(sb.detail);
+            }
+            // Group footers close the groups innermost first.
+            const int levels = int(sb.groupHeaders.size());
+            for (int g = 0; g < levels; ++g) {
+                Group group;
+                group.header = compileBand(sb.groupHeaders[g], Reset::Group, i, g);
+                const QString condition = bracketsRemoved(sb.groupHeaders[g]->condition);
+                if (!condition.isEmpty())
+                    group.condition =
+                        Expression::parse(condition, parseContext(sb.groupHeaders[g]->name));
+                const int footer = levels - 1 - g;
+                if (footer < int(sb.groupFooters.size()))
+                    group.footer = compileBand(sb.groupFooters[footer], Reset::Group, i, g);
+                s.groups.push_back(std::move(group));
+            }
         }
     }
 
@@ -279,54 +393,64 @@ class Layout {
         return r;
     }
 
-    double contentTop() const { return m_page->margins.top; }
+    const Page& page() const { return *m_cur->page; }
+    double contentTop() const { return page().margins.top; }
+    double contentWidth() const {
+        return page().sizeMm().width() - page().margins.left - page().margins.right;
+    }
     // Where the body of a page after the first starts.
     double bodyTop() const {
-        return contentTop() + (m_pageHeader ? m_pageHeader->band->height : 0) +
-               (m_columnHeader ? m_columnHeader->band->height : 0);
+        return contentTop() + (m_cur->pageHeader ? m_cur->pageHeader->band->height : 0) +
+               (m_cur->columnHeader ? m_cur->columnHeader->band->height : 0);
     }
     double contentBottom() const {
-        return m_page->sizeMm().height() - m_page->margins.bottom -
-               (m_pageFooter ? m_pageFooter->band->height : 0);
+        return page().sizeMm().height() - page().margins.bottom -
+               (m_cur->pageFooter ? m_cur->pageFooter->band->height : 0);
+    }
+
+    void putAt(const RenderedBand& r, double dx, double y) {
+        for (DisplayItem item : r.items) {
+            item.rect.translate(page().margins.left + dx, y);
+            m_out->pages().back().items.push_back(std::move(item));
+        }
     }
 
     void put(const RenderedBand& r) {
-        for (DisplayItem item : r.items) {
-            item.rect.translate(m_page->margins.left, m_y);
-            m_out->pages().back().items.push_back(std::move(item));
-        }
+        putAt(r, 0, m_y);
         m_y += r.height;
     }
 
-    void resetAggregates(Reset reset, int fromLevel = 0) {
-        for (FedAggregate& f : m_aggregates)
-            if (f.reset == reset && (reset != Reset::Group || f.groupLevel >= fromLevel))
+    void resetAggregates(Reset reset, int section = -1, int fromLevel = 0) {
+        for (FedAggregate& f : m_cur->aggregates)
+            if (f.reset == reset && (section < 0 || f.section == section) &&
+                (reset != Reset::Group || f.groupLevel >= fromLevel))
                 f.aggregate->reset();
     }
 
-    void feed(bool detailRows) {
-        for (FedAggregate& f : m_aggregates)
-            if (f.detailRows == detailRows) f.aggregate->addRow(m_env);
+    void feed(int section, bool detailRows) {
+        for (FedAggregate& f : m_cur->aggregates)
+            if (f.section == section && f.detailRows == detailRows) f.aggregate->addRow(m_env);
     }
 
     void startPage() {
-        PreparedPage page;
-        page.sizeMm = m_page->sizeMm();
-        m_out->pages().push_back(std::move(page));
+        PreparedPage sheet;
+        sheet.sizeMm = page().sizeMm();
+        m_out->pages().push_back(std::move(sheet));
         m_env.page = m_out->pageCount();
         resetAggregates(Reset::Page);
         m_y = contentTop();
-        if (m_env.page == 1 && m_title) put(render(*m_title));
-        if (m_pageHeader) put(render(*m_pageHeader));
-        if (m_columnHeader) put(render(*m_columnHeader));
+        m_column = 0;
+        if (m_env.page == m_firstSheet && m_cur->title) put(render(*m_cur->title));
+        if (m_cur->pageHeader) put(render(*m_cur->pageHeader));
+        if (m_cur->columnHeader) put(render(*m_cur->columnHeader));
         m_bodyPlaced = false;
     }
 
     void endPage() {
-        if (!m_pageFooter) return;
+        if (!m_cur->pageFooter) return;
         const double y = m_y;
         m_y = contentBottom();
-        put(render(*m_pageFooter));
+        put(render(*m_cur->pageFooter));
         m_y = y;
     }
 
@@ -339,6 +463,7 @@ class Layout {
     // (or asks for one) and the page already holds something. `reserve` is what must fit
     // below it on the same page (the rows a keep-together band keeps with it).
     void place(const CompiledBand& band, double reserve = 0) {
+        m_column = 0;  // a band across the page ends a row of columns
         RenderedBand r = render(band);
         const bool wantsBreak = band.band->startNewPage ||
                                 (m_y + r.height + reserve > contentBottom() + 1e-9 &&
@@ -352,110 +477,158 @@ class Layout {
         m_bodyPlaced = true;
     }
 
-    double detailHeight() {
-        double h = 0;
-        if (!m_detailBand) return h;
-        const int rows = m_detail->rowCount();
-        for (int d = 0; d < rows; ++d) {
-            m_detail->setRow(d);
-            h += render(*m_detailBand).height;
+    // Rows of a multi-column band fill a row of columns left to right, then the next row
+    // below the tallest of them.
+    void placeInColumn(const Section& s, const CompiledBand& band) {
+        const double pitch = (contentWidth() + s.columnGap) / s.columns;
+        RenderedBand r = render(band);
+        if (m_column == 0) {
+            const bool wantsBreak =
+                band.band->startNewPage || m_y + r.height > contentBottom() + 1e-9;
+            if (wantsBreak && m_bodyPlaced) {
+                newPage();
+                r = render(band);
+            }
+            m_rowTop = m_y;
         }
-        if (m_detailFooter) h += render(*m_detailFooter).height;
+        putAt(r, m_column * pitch, m_rowTop);
+        m_y = std::max(m_y, m_rowTop + r.height);
+        m_bodyPlaced = true;
+        m_column = (m_column + 1) % s.columns;
+    }
+
+    static bool passes(const Expression& filter, const EvalEnv& env) {
+        return !filter.isValid() || isTrue(filter.evaluate(env));
+    }
+
+    std::vector<int> detailRows(const Section& s) {
+        std::vector<int> rows;
+        const int count = s.detail->rowCount();
+        for (int d = 0; d < count; ++d) {
+            s.detail->setRow(d);
+            if (passes(s.detailFilter, m_env)) rows.push_back(d);
+        }
+        return rows;
+    }
+
+    bool printsDetailFooter(const Section& s, std::size_t detailRowsPrinted) const {
+        return s.detailFooter && (detailRowsPrinted > 0 || s.detailFooter->band->printIfEmpty);
+    }
+
+    double detailHeight(const Section& s) {
+        double h = 0;
+        if (!s.detailBand) return h;
+        const std::vector<int> rows = detailRows(s);
+        for (int d : rows) {
+            s.detail->setRow(d);
+            h += render(*s.detailBand).height;
+        }
+        if (printsDetailFooter(s, rows.size())) h += render(*s.detailFooter).height;
         return h;
     }
 
-    void moveMaster(int row) {
-        m_master->setRow(row);
-        if (m_detail) m_detail->masterMoved(*m_master);
+    void moveMaster(const Section& s, int row) {
+        s.master->setRow(row);
+        if (s.detail) s.detail->masterMoved(*s.master);
     }
 
-    void closeGroups(int fromLevel) {
-        for (int g = int(m_groups.size()) - 1; g >= fromLevel; --g)
-            if (m_groups[g].footer) place(*m_groups[g].footer);
+    void closeGroups(const Section& s, int fromLevel) {
+        for (int g = int(s.groups.size()) - 1; g >= fromLevel; --g)
+            if (s.groups[g].footer) place(*s.groups[g].footer);
     }
 
     void runPass(PreparedReport& out) {
         m_out = &out;
-        for (FedAggregate& f : m_aggregates) f.aggregate->reset();
         m_env.page = 0;
-        startPage();
-        if (m_masterBand) runMaster();
-        if (m_summary) place(*m_summary);
-        endPage();
+        for (CompiledPage& p : m_pages) {
+            m_cur = &p;
+            for (FedAggregate& f : p.aggregates) f.aggregate->reset();
+            m_firstSheet = out.pageCount() + 1;
+            startPage();
+            for (int s = 0; s < int(p.sections.size()); ++s) runSection(s);
+            if (p.summary) place(*p.summary);
+            endPage();
+        }
     }
 
-    void runMaster() {
-        const int rows = m_master->rowCount();
-        std::vector<QVariant> groupValues(m_groups.size());
-        for (int r = 0; r < rows; ++r) {
-            moveMaster(r);
+    void runSection(int index) {
+        const Section& s = m_cur->sections[index];
+        std::vector<int> rows;
+        const int count = s.master->rowCount();
+        for (int r = 0; r < count; ++r) {
+            s.master->setRow(r);
+            if (passes(s.masterFilter, m_env)) rows.push_back(r);
+        }
+        const int levels = int(s.groups.size());
+        std::vector<QVariant> groupValues(levels);
+        for (int i = 0; i < int(rows.size()); ++i) {
+            moveMaster(s, rows[i]);
             std::vector<QVariant> values;
-            for (const Group& g : m_groups) values.push_back(g.condition.evaluate(m_env));
-            int changed = r == 0 ? 0 : int(m_groups.size());
-            for (int g = 0; r > 0 && g < int(m_groups.size()); ++g) {
+            for (const Group& g : s.groups) values.push_back(g.condition.evaluate(m_env));
+            int changed = i == 0 ? 0 : levels;
+            for (int g = 0; i > 0 && g < levels; ++g) {
                 if (displayText(values[g], QString()) != displayText(groupValues[g], QString()) ||
                     values[g].typeId() != groupValues[g].typeId()) {
                     changed = g;
                     break;
                 }
             }
-            if (r > 0 && changed < int(m_groups.size())) {
+            if (i > 0 && changed < levels) {
                 // The footers print the closing group's last row.
-                moveMaster(r - 1);
-                closeGroups(changed);
-                moveMaster(r);
+                moveMaster(s, rows[i - 1]);
+                closeGroups(s, changed);
+                moveMaster(s, rows[i]);
             }
             groupValues = values;
-            for (int g = changed; g < int(m_groups.size()); ++g) {
-                resetAggregates(Reset::Group, g);
-                if (!m_groups[g].header) continue;
+            for (int g = changed; g < levels; ++g) {
+                resetAggregates(Reset::Group, index, g);
+                if (!s.groups[g].header) continue;
                 const double reserve =
-                    m_groups[g].header->band->keepTogether ? render(*m_masterBand).height : 0;
-                place(*m_groups[g].header, reserve);
+                    s.groups[g].header->band->keepTogether ? render(*s.masterBand).height : 0;
+                place(*s.groups[g].header, reserve);
             }
 
-            const double reserve =
-                m_masterBand->band->keepTogether && m_detail ? detailHeight() : 0;
-            if (m_detail) m_detail->masterMoved(*m_master);
-            place(*m_masterBand, reserve);
-            feed(false);
-            if (!m_detailBand) continue;
-            resetAggregates(Reset::MasterRow);
-            const int details = m_detail->rowCount();
-            for (int d = 0; d < details; ++d) {
-                m_detail->setRow(d);
-                place(*m_detailBand);
-                feed(true);
+            if (s.columns > 1) {
+                placeInColumn(s, *s.masterBand);
+            } else {
+                const double reserve =
+                    s.masterBand->band->keepTogether && s.detail ? detailHeight(s) : 0;
+                if (s.detail) s.detail->masterMoved(*s.master);
+                place(*s.masterBand, reserve);
             }
-            if (m_detailFooter) place(*m_detailFooter);
+            feed(index, false);
+            if (!s.detailBand) continue;
+            resetAggregates(Reset::MasterRow, index);
+            const std::vector<int> details = detailRows(s);
+            for (int d : details) {
+                s.detail->setRow(d);
+                place(*s.detailBand);
+                feed(index, true);
+            }
+            if (printsDetailFooter(s, details.size())) place(*s.detailFooter);
         }
-        if (rows > 0) {
-            moveMaster(rows - 1);
-            closeGroups(0);
+        if (!rows.empty()) {
+            moveMaster(s, rows.back());
+            closeGroups(s, 0);
         }
-        if (m_masterFooter) place(*m_masterFooter);
+        if (s.masterFooter) place(*s.masterFooter);
     }
-
-    struct Group {
-        Expression condition;
-        std::optional<CompiledBand> header, footer;
-    };
 
     const ReportTemplate& m_template;
     const Report& m_report;
-    const Page* m_page = nullptr;
     EvalEnv m_env;
-    Dataset* m_master = nullptr;
-    Dataset* m_detail = nullptr;
-    std::optional<CompiledBand> m_title, m_pageHeader, m_columnHeader, m_pageFooter, m_summary;
-    std::optional<CompiledBand> m_masterBand, m_masterFooter, m_detailBand, m_detailFooter;
-    std::vector<Group> m_groups;
-    std::vector<FedAggregate> m_aggregates;
+    std::vector<CompiledPage> m_pages;
+    CompiledPage* m_cur = nullptr;
     bool m_usesTotalPages = false;
 
     PreparedReport* m_out = nullptr;
     double m_y = 0;
     bool m_bodyPlaced = false;
+    // The number of the first sheet of the template page being laid out: its title's.
+    int m_firstSheet = 1;
+    // The next column of a multi-column band's row (0: no row open) and the row's top.
+    int m_column = 0;
+    double m_rowTop = 0;
 };
 
 }  // namespace

@@ -111,6 +111,15 @@ class Reader {
             fail(QStringLiteral("\"%1\" değeri geçersiz: %2").arg(QLatin1String(attr), s));
         return v;
     }
+    int count(const char* attr, int def) {
+        const QString s = text(attr);
+        if (s.isNull()) return def;
+        bool ok = false;
+        const int v = s.toInt(&ok);
+        if (!ok || v < 0 || v > 100)
+            fail(QStringLiteral("\"%1\" değeri geçersiz: %2").arg(QLatin1String(attr), s));
+        return v;
+    }
     bool flag(const char* attr, bool def) {
         const QString s = text(attr);
         if (s.isNull()) return def;
@@ -137,6 +146,10 @@ class Reader {
         p.margins.top = length("top", p.margins.top);
         p.margins.right = length("right", p.margins.right);
         p.margins.bottom = length("bottom", p.margins.bottom);
+        p.columns = count("columns", p.columns);
+        p.columnGap = length("columnGap", p.columnGap);
+        if (p.columns < 1) fail(QStringLiteral("sütun sayısı geçersiz"));
+        if (p.columnGap < 0) fail(QStringLiteral("sütun aralığı geçersiz"));
         if (p.customWidth <= 0 || p.customHeight <= 0)
             fail(QStringLiteral("sayfa boyutu geçersiz"));
         if (p.margins.left < 0 || p.margins.top < 0 || p.margins.right < 0 || p.margins.bottom < 0)
@@ -163,6 +176,14 @@ class Reader {
         b.startNewPage = flag("startNewPage", b.startNewPage);
         b.dataset = text("dataset");
         b.condition = text("condition");
+        b.filter = text("filter");
+        b.printIfEmpty = flag("printIfEmpty", b.printIfEmpty);
+        b.columns = count("columns", b.columns);
+        if (b.columns < 0) fail(QStringLiteral("sütun sayısı geçersiz"));
+        if (!text("columnGap").isNull()) {
+            b.columnGap = length("columnGap", 0);
+            if (*b.columnGap < 0) fail(QStringLiteral("sütun aralığı geçersiz"));
+        }
         while (m_xml.readNextStartElement()) {
             bool known = false;
             for (const auto& [v, n] : kObjects) {
@@ -245,6 +266,9 @@ class Writer {
     void attr(const char* name, double v, double def) {
         if (v != def) m_xml.writeAttribute(QLatin1String(name), number(v));
     }
+    void attr(const char* name, int v, int def) {
+        if (v != def) m_xml.writeAttribute(QLatin1String(name), QString::number(v));
+    }
     void attr(const char* name, bool v, bool def) {
         if (v != def)
             m_xml.writeAttribute(QLatin1String(name),
@@ -263,6 +287,8 @@ class Writer {
         attr("top", p.margins.top, d.margins.top);
         attr("right", p.margins.right, d.margins.right);
         attr("bottom", p.margins.bottom, d.margins.bottom);
+        attr("columns", p.columns, d.columns);
+        attr("columnGap", p.columnGap, d.columnGap);
         for (const Band& b : p.bands) writeBand(b);
         m_xml.writeEndElement();
     }
@@ -278,6 +304,10 @@ class Writer {
         attr("startNewPage", b.startNewPage, d.startNewPage);
         attr("dataset", b.dataset);
         attr("condition", b.condition);
+        attr("filter", b.filter);
+        attr("printIfEmpty", b.printIfEmpty, d.printIfEmpty);
+        attr("columns", b.columns, d.columns);
+        if (b.columnGap) m_xml.writeAttribute(QStringLiteral("columnGap"), number(*b.columnGap));
         for (const ReportObject& o : b.objects) writeObject(o);
         m_xml.writeEndElement();
     }

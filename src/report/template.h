@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QSizeF>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace report {
@@ -87,6 +88,14 @@ struct Band {
     QString dataset;
     // Group headers: a new group starts whenever this expression's value changes.
     QString condition;
+    // Data bands: an expression; the rows for which it is false are not printed.
+    QString filter;
+    // Detail footers: printed also after a master row without detail rows.
+    bool printIfEmpty = false;
+    // Master data bands: the rows fill this many columns across, then down (0: the page's),
+    // with this gap between columns (none: the page's).
+    int columns = 0;
+    std::optional<double> columnGap;
     std::vector<ReportObject> objects;
     bool operator==(const Band&) const = default;
 };
@@ -102,6 +111,9 @@ struct Page {
     // Used for PaperSize::Custom only; the named sizes carry their own.
     double customWidth = 210, customHeight = 297;
     Margins margins;
+    // The columns of the page's master data bands (label sheets) and the gap between them.
+    int columns = 1;
+    double columnGap = 0;
     std::vector<Band> bands;
     // Width and height in millimetres, orientation applied.
     QSizeF sizeMm() const;

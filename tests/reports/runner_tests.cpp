@@ -63,7 +63,7 @@ TEST_F(RunnerTest, DatasetReadsEveryRowWithExactAmountsAndTurkishText) {
 TEST_F(RunnerTest, DetailRowsFollowTheMasterAndRowSetsKeepTheirRows) {
     const qint64 a = addAccount(QStringLiteral("Ahmet"));
     const qint64 b = addAccount(QStringLiteral("Berk"));
-    const qint64 c = addAccount(QStringLiteral("Cem"));  // no movements
+    const qint64 c = addAccount(QStringLiteral("Cem"));  // no movements, so no subtotal
     addMovement(a, QStringLiteral("a1"), QStringLiteral("10"));
     addMovement(b, QStringLiteral("b1"), QStringLiteral("5.5"));
     addMovement(a, QStringLiteral("a2"), QStringLiteral("2.25"));
@@ -95,7 +95,7 @@ TEST_F(RunnerTest, DetailRowsFollowTheMasterAndRowSetsKeepTheirRows) {
     ASSERT_TRUE(pages.has_value()) << m_dialogs.texts().join('\n').toStdString();
     EXPECT_TRUE(m_dialogs.shown().isEmpty());
     EXPECT_EQ(texts(*pages), (QStringList{"Ahmet", "a1", "a2", "=12,250000", "Berk", "b1",
-                                          "=5,500000", "Cem", "=0"}));
+                                          "=5,500000", "Cem"}));
     EXPECT_EQ(ust.currentRow(), 1);
     EXPECT_EQ(alt.rowCount(), 1);
     EXPECT_EQ(alt.value(QStringLiteral("ACIKLAMA")).toString(), QStringLiteral("b1"));

@@ -167,6 +167,10 @@ QVariant sampleValue(const QString& name, const QString& type, int i) {
     if (name == u"AY_DEGER" || name == u"AY") return date.month();
     if (name == u"YIL_DEGER" || name == u"YIL") return date.year();
     if (name == u"BAKIYE_DURUM") return QStringLiteral("G");
+    if (name == u"EVRAK_TIPI") {
+        static const char* const types[] = {"FATURA", "ÇEK", "NAKİT", "SENET", "HAVALE"};
+        return QString::fromUtf8(types[i % 5]);
+    }
     if (type == u"NUMERIC" || type == u"DECIMAL") return dec(amount);
     if (type == u"INTEGER" || type == u"SMALLINT" || type == u"BIGINT") return i + 1;
     if (type == u"DATE") return date;
@@ -391,6 +395,83 @@ TEST(ShippedTemplates, ReceiptsAndRangesPrintWhatTheProgramAnswers) {
     Prepared p;
     prepare(*c, p);
     EXPECT_TRUE(pageText(p.pages, 0).contains(QStringLiteral("01.01.2026 - 31.12.2026")));
+}
+
+const Case& caseOf(const char* file) {
+    const auto c = std::find_if(kCases.begin(), kCases.end(),
+                                [&](const Case& k) { return qstrcmp(k.file, file) == 0; });
+    Q_ASSERT(c != kCases.end());
+    return *c;
+}
+
+// The cheque and note report lists only those; the summaries list the group's per-type (or
+// per-month) sums after the accounts; the address labels fill an A4 sheet of 2 × 7.
+TEST(ShippedTemplates, FiltersSeveralDataBandsAndLabelSheets) {
+    {
+        Prepared p;
+        prepare(caseOf("Cari/Cek_Senet.fr3"), p);
+        const QStringList sampleTypes = {QStringLiteral("FATURA"), QStringLiteral("ÇEK"),
+                                         QStringLiteral("NAKİT"), QStringLiteral("SENET"),
+                                         QStringLiteral("HAVALE")};
+        QStringList types;
+        for (int i = 0; i < p.pages.pageCount(); ++i)
+            for (const auto& item : p.pages.page(i).items)
+                if (sampleTypes.contains(item.text)) types << item.text;
+        types.removeDuplicates();
+        types.sort();
+        EXPECT_EQ(types, QStringList({QStringLiteral("SENET"), QStringLiteral("ÇEK")}));
+        // 52 of the 130 sample movements are cheques or notes: the totals add only them.
+        Decimal debit, credit;
+        for (int i = 0; i < kMany; ++i) {
+            if (i % 5 != 1 && i % 5 != 3) continue;
+            debit = debit + sampleValue(QStringLiteral("BORC_TUTAR"), {}, i).value<Decimal>();
+            credit = credit + sampleValue(QStringLiteral("ALACAK_TUTAR"), {}, i).value<Decimal>();
+        }
+        const QString last = pageText(p.pages, p.pages.pageCount() - 1).simplified();
+        EXPECT_TRUE(last.contains(QStringLiteral("Toplam %1 %2")
+                                      .arg(core::moneyFormat().display(debit).trimmed(),
+                                           core::moneyFormat().display(credit).trimmed())))
+            << last.toStdString();
+    }
+    for (const char* file : {"Cari/Cari_Hareket_Icmali.fr3", "Cari/Cari_Hareket_Aylik_Icmal.fr3"}) {
+        SCOPED_TRACE(file);
+        Prepared p;
+        prepare(caseOf(file), p);
+        QString all;
+        for (int i = 0; i < p.pages.pageCount(); ++i) all += pageText(p.pages, i) + u' ';
+        all = all.simplified();
+        const qsizetype accounts = all.lastIndexOf(QStringLiteral("Hesap sayısı: 3"));
+        const qsizetype heading = all.indexOf(QStringLiteral("Göre Toplamlar"));
+        EXPECT_GT(accounts, 0) << all.toStdString();
+        EXPECT_GT(heading, accounts) << all.toStdString();
+        // The group's rows (8 or 12 of them) follow under the heading, with their total.
+        Decimal debit;
+        const int rows = caseOf(file).datasets.front().rows;
+        for (int i = 0; i < rows; ++i)
+            debit = debit + sampleValue(QStringLiteral("BORC_TUTAR"), {}, i).value<Decimal>();
+        EXPECT_GT(all.indexOf(QStringLiteral("Toplam %1")
+                                  .arg(core::moneyFormat().display(debit).trimmed()),
+                              heading),
+                  heading)
+            << all.toStdString();
+    }
+    {
+        const Case labels{"Cari/Cari_Etiket.fr3", {{"Fr_Rapor_Ust", Shape::CariKart, 15}}};
+        Prepared p;
+        prepare(labels, p);
+        ASSERT_EQ(p.pages.pageCount(), 2);
+        EXPECT_EQ(p.pages.page(0).sizeMm, QSizeF(210, 297));
+        QList<QPointF> corners;
+        for (const auto& item : p.pages.page(0).items)
+            if (item.text.startsWith(QStringLiteral("unvani ")))
+                corners << item.rect.topLeft() - QPointF(4, 6.5);
+        ASSERT_EQ(corners.size(), 14);
+        for (int i = 0; i < 14; ++i) {
+            EXPECT_NEAR(corners[i].x(), (i % 2) * 105, 1e-6) << i;
+            EXPECT_NEAR(corners[i].y(), 0.45 + (i / 2) * 42.3, 1e-6) << i;
+        }
+        EXPECT_TRUE(pageText(p.pages, 1).contains(QStringLiteral("unvani 15")));
+    }
 }
 
 QString pdfText(const QString& pdf) {
