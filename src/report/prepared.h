@@ -15,10 +15,10 @@ namespace report {
 
 // One thing drawn on a prepared page, in millimetres from the page's top left corner.
 struct DisplayItem {
-    enum class Kind { Text, Line, Rectangle, Image, CheckBox };
+    enum class Kind { Text, Line, Rectangle, Image, CheckBox, Barcode };
     Kind kind = Kind::Text;
     QRectF rect;
-    // Text: what is printed, already evaluated and formatted.
+    // Text: what is printed, already evaluated and formatted. Barcode: the encoded value.
     QString text;
     Font font;
     HAlign hAlign = HAlign::Left;
@@ -28,6 +28,8 @@ struct DisplayItem {
     double lineWidthMm = 0.2;
     QByteArray imageData;
     bool checked = false;
+    // Barcode: the symbology by name (report/barcode.h).
+    QString barcodeType;
     // Line: from the rect's top left to its bottom right (either may be the larger).
     QLineF line() const { return QLineF(rect.topLeft(), rect.bottomRight()); }
 };
@@ -61,7 +63,9 @@ class PreparedReport {
     // so a loaded report previews, prints and exports as the saved one did. Both throw
     // ReportError with a Turkish message: a file that cannot be written or read, a damaged
     // file, a file of a newer format version.
-    static constexpr int kFileFormatVersion = 1;
+    // Version 2 added barcodes; a report without one is still written as version 1, so an
+    // older program goes on opening it.
+    static constexpr int kFileFormatVersion = 2;
     QByteArray toFileData() const;
     static PreparedReport fromFileData(const QByteArray& data, const QString& name);
     void saveFile(const QString& path) const;

@@ -21,7 +21,7 @@ QString number(double v) {
     return QString::number(v, 'g', QLocale::FloatingPointShortest);
 }
 
-const char* kindNames[] = {"text", "line", "rectangle", "image", "checkbox"};
+const char* kindNames[] = {"text", "line", "rectangle", "image", "checkbox", "barcode"};
 const char* hNames[] = {"left", "center", "right"};
 const char* vNames[] = {"top", "center", "bottom"};
 
@@ -121,6 +121,7 @@ class Reader {
         d.frame.widthMm = num("frameWidth");
         d.lineWidthMm = num("lineWidth");
         d.checked = flag("checked");
+        d.barcodeType = attr("barcode").toString();
         const bool base64 = flag("base64");
         const QString content = m_xml.readElementText();
         if (m_xml.hasError()) fail(m_xml.errorString());
@@ -146,7 +147,11 @@ QByteArray PreparedReport::toFileData() const {
     w.setAutoFormattingIndent(1);
     w.writeStartDocument();
     w.writeStartElement(kRoot);
-    w.writeAttribute(QStringLiteral("format"), QString::number(kFileFormatVersion));
+    bool barcodes = false;
+    for (const PreparedPage& page : m_pages)
+        for (const DisplayItem& d : page.items)
+            barcodes = barcodes || d.kind == DisplayItem::Kind::Barcode;
+    w.writeAttribute(QStringLiteral("format"), QString::number(barcodes ? 2 : 1));
     QString title = m_title;
     title.removeIf([](QChar c) { return c.unicode() < 0x20; });
     w.writeAttribute(QStringLiteral("title"), title);
@@ -184,6 +189,7 @@ QByteArray PreparedReport::toFileData() const {
             put("frameWidth", number(d.frame.widthMm));
             put("lineWidth", number(d.lineWidthMm));
             put("checked", yes(d.checked));
+            if (d.kind == DisplayItem::Kind::Barcode) put("barcode", d.barcodeType);
             if (d.kind == DisplayItem::Kind::Image) {
                 w.writeCharacters(QString::fromLatin1(d.imageData.toBase64()));
             } else if (needsBase64(d.text)) {

@@ -250,8 +250,12 @@ class Layout {
                 case ObjectKind::Text:
                 case ObjectKind::Barcode:
                     item.kind = DisplayItem::Kind::Text;
+                    if (o.kind == ObjectKind::Barcode) {
+                        item.kind = DisplayItem::Kind::Barcode;
+                        item.barcodeType = o.barcodeType;
+                    }
                     item.text = co.text.evaluate(m_env, o.displayFormat);
-                    if (o.stretch) {
+                    if (o.stretch && o.kind == ObjectKind::Text) {
                         const double needed =
                             textgeometry::heightMm(item.text, o.font, o.width, o.wordWrap);
                         if (needed > o.height) item.rect.setHeight(needed);
@@ -323,6 +327,9 @@ class Layout {
     }
 
     void endPage() {
+        // Progress hook: the one place the layout reports a finished page (and may be stopped).
+        if (m_report.progress() && !m_report.progress()(m_out->pageCount()))
+            throw ReportError(Report::kCancelledMessage);
         if (!m_pageFooter) return;
         const double y = m_y;
         m_y = contentBottom();
