@@ -61,6 +61,15 @@ class Reader {
                                   .arg(m_name));
         report.setTitle(m_xml.attributes().value(QLatin1String("title")).toString());
         while (m_xml.readNextStartElement()) {
+            if (m_xml.name() == QLatin1String("outline")) {
+                OutlineEntry e;
+                e.page = int(num("page"));
+                e.level = int(num("level"));
+                e.text = m_xml.readElementText();
+                if (m_xml.hasError()) fail(m_xml.errorString());
+                report.outline().push_back(std::move(e));
+                continue;
+            }
             if (m_xml.name() != QLatin1String("page")) fail(QStringLiteral("beklenmeyen öğe"));
             PreparedPage page;
             page.sizeMm = QSizeF(num("width"), num("height"));
@@ -147,11 +156,11 @@ QByteArray PreparedReport::toFileData() const {
     w.setAutoFormattingIndent(1);
     w.writeStartDocument();
     w.writeStartElement(kRoot);
-    bool barcodes = false;
+    bool version2 = !m_outline.empty();
     for (const PreparedPage& page : m_pages)
         for (const DisplayItem& d : page.items)
-            barcodes = barcodes || d.kind == DisplayItem::Kind::Barcode;
-    w.writeAttribute(QStringLiteral("format"), QString::number(barcodes ? 2 : 1));
+            version2 = version2 || d.kind == DisplayItem::Kind::Barcode;
+    w.writeAttribute(QStringLiteral("format"), QString::number(version2 ? 2 : 1));
     QString title = m_title;
     title.removeIf([](QChar c) { return c.unicode() < 0x20; });
     w.writeAttribute(QStringLiteral("title"), title);
@@ -200,6 +209,15 @@ QByteArray PreparedReport::toFileData() const {
             }
             w.writeEndElement();
         }
+        w.writeEndElement();
+    }
+    for (const OutlineEntry& e : m_outline) {
+        w.writeStartElement(QStringLiteral("outline"));
+        w.writeAttribute(QStringLiteral("page"), QString::number(e.page));
+        w.writeAttribute(QStringLiteral("level"), QString::number(e.level));
+        QString text = e.text;
+        text.removeIf([](QChar c) { return c.unicode() < 0x20; });
+        w.writeCharacters(text);
         w.writeEndElement();
     }
     w.writeEndElement();

@@ -648,8 +648,25 @@ void Frm_Rapor_Onizleme::rebuildSidePane() {
     m_thumbnailCache.assign(size_t(m_pages.pageCount()), QImage());
     m_thumbnails->clear();
     m_outline->clear();
+    for (int i = 0; i < m_pages.pageCount(); ++i) m_thumbnails->addItem(QString::number(i + 1));
+    if (!m_pages.outline().empty()) {
+        // The headings nested by their level; a level that skips one hangs under the nearest.
+        m_outline->setRootIsDecorated(true);
+        std::vector<QTreeWidgetItem*> open;
+        for (const report::OutlineEntry& e : m_pages.outline()) {
+            const int level = std::clamp(e.level, 0, int(open.size()));
+            open.resize(size_t(level));
+            auto* item = level == 0 ? new QTreeWidgetItem(m_outline)
+                                    : new QTreeWidgetItem(open.back());
+            item->setText(0, e.text);
+            item->setData(0, Qt::UserRole, e.page);
+            open.push_back(item);
+        }
+        m_outline->expandAll();
+        return;
+    }
+    m_outline->setRootIsDecorated(false);
     for (int i = 0; i < m_pages.pageCount(); ++i) {
-        m_thumbnails->addItem(QString::number(i + 1));
         QString first = pageText(i).section(u'\n', 0, 0).simplified();
         if (first.size() > 40) first = first.left(39) + QChar(0x2026);
         auto* item = new QTreeWidgetItem(

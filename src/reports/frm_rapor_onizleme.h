@@ -92,7 +92,8 @@ class Frm_Rapor_Onizleme : public QDialog {
     void print(QPrinter& printer, int fromPage, int toPage) const;
 
     // The side pane: "Sayfalar" (a thumbnail of every page, drawn as it comes into sight) and
-    // "Ana Hat" (a line for every page with its first text).
+    // "Ana Hat" (the report's headings when the layout recorded them, otherwise a line for
+    // every page with its first text).
     void setSidePaneVisible(bool visible);
     bool sidePaneVisible() const;
     QListWidget* thumbnails() const { return m_thumbnails; }

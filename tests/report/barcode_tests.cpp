@@ -111,8 +111,9 @@ TEST_F(BarcodeReport, BarsAreDrawnAlikeInPicturesAndPdf) {
         << text.toStdString();  // digits under the bars
 }
 
-TEST_F(BarcodeReport, PreparedFileAndExportsKeepTheSymbology) {
-    const PreparedReport prepared = report.prepare();
+TEST_F(BarcodeReport, PreparedFileAndExportsKeepTheSymbologyAndOutline) {
+    PreparedReport prepared = report.prepare();
+    prepared.outline() = {{QStringLiteral("Grup A"), 0, 0}, {QStringLiteral("Şeker <&>"), 0, 1}};
     const QString path = dir.file(QStringLiteral("etiket.zrp"));
     prepared.saveFile(path);
     // Barcodes need a program that knows them: the file says so by its format version.
@@ -125,6 +126,7 @@ TEST_F(BarcodeReport, PreparedFileAndExportsKeepTheSymbology) {
         EXPECT_EQ(loaded.page(0).items[i].text, prepared.page(0).items[i].text);
     }
     EXPECT_EQ(renderPage(loaded, 0, 100), renderPage(prepared, 0, 100));
+    EXPECT_EQ(loaded.outline(), prepared.outline());
 
     const QString html = dir.file(QStringLiteral("etiket.html"));
     exportHtml(prepared, html, QStringLiteral("Etiket"));

@@ -132,6 +132,27 @@ TEST_F(PreviewPaneTest, ThumbnailsAndOutlineGoToTheirPage) {
     });
 }
 
+TEST_F(PreviewPaneTest, OutlineNestsTheHeadingsTheLayoutRecorded) {
+    auto pages = m_module->prepare(m_template);
+    ASSERT_TRUE(pages.has_value());
+    pages->outline() = {{QStringLiteral("Grup A"), 0, 0},
+                        {QStringLiteral("Ahmet Yılmaz"), 0, 1},
+                        {QStringLiteral("Şükrü Öztürk"), 1, 1},
+                        {QStringLiteral("Grup B"), 2, 0},
+                        {QStringLiteral("Ceyda Işık"), 2, 3}};  // a level skipped
+    Preview preview(std::move(*pages), QStringLiteral("liste"));
+    QTreeWidget* outline = preview.outline();
+    ASSERT_EQ(outline->topLevelItemCount(), 2);
+    QTreeWidgetItem* a = outline->topLevelItem(0);
+    ASSERT_EQ(a->childCount(), 2);
+    EXPECT_EQ(a->child(1)->text(0), QStringLiteral("Şükrü Öztürk"));
+    ASSERT_EQ(outline->topLevelItem(1)->childCount(), 1);
+    emit outline->itemActivated(a->child(1), 0);
+    EXPECT_EQ(preview.currentPage(), 1);
+    emit outline->itemClicked(outline->topLevelItem(1)->child(0), 0);
+    EXPECT_EQ(preview.currentPage(), 2);
+}
+
 TEST_F(PreviewPaneTest, PageSetupLaysTheReportOutAgain) {
     QFile file(m_template);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
