@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "report/barcode.h"
 #include "report/report_error.h"
 #include "sheet/writer.h"
 
@@ -47,6 +48,8 @@ const char* kindName(DisplayItem::Kind kind) {
             return "image";
         case DisplayItem::Kind::CheckBox:
             return "checkbox";
+        case DisplayItem::Kind::Barcode:
+            return "barcode";
     }
     return "text";
 }
@@ -253,6 +256,28 @@ QByteArray toHtml(const PreparedReport& report, const QString& title) {
                                      d.checked ? QStringLiteral("&#10003;") : QString());
                     break;
                 }
+                case DisplayItem::Kind::Barcode: {
+                    // Drawn as the page draws it, at 600 dpi so the bars stay sharp.
+                    const double perMm = 600 / kMmPerInch;
+                    QImage image(std::max(1, int(std::ceil(r.width() * perMm))),
+                                 std::max(1, int(std::ceil(r.height() * perMm))),
+                                 QImage::Format_RGB32);
+                    image.fill(Qt::white);
+                    {
+                        QPainter painter(&image);
+                        barcode::paint(painter, QRectF(QPointF(0, 0), QSizeF(image.size())),
+                                       d.barcodeType, d.text, d.font, perMm);
+                    }
+                    QByteArray png;
+                    QBuffer buffer(&png);
+                    buffer.open(QIODevice::WriteOnly);
+                    image.save(&buffer, "PNG");
+                    html += QStringLiteral("<img style=\"%1%2\" alt=\"%3\" "
+                                           "src=\"data:image/png;base64,%4\">\n")
+                                .arg(box, frame(d.frame), d.text.toHtmlEscaped(),
+                                     QString::fromLatin1(png.toBase64()));
+                    break;
+                }
             }
         }
         html += QLatin1String("</div>\n");
@@ -407,7 +432,10 @@ QByteArray toXml(const PreparedReport& report, const QString& title) {
             if (d.kind == DisplayItem::Kind::CheckBox)
                 w.writeAttribute(QStringLiteral("checked"),
                                  d.checked ? QStringLiteral("true") : QStringLiteral("false"));
-            if (d.kind == DisplayItem::Kind::Text) w.writeCharacters(d.text);
+            if (d.kind == DisplayItem::Kind::Barcode)
+                w.writeAttribute(QStringLiteral("type"), d.barcodeType);
+            if (d.kind == DisplayItem::Kind::Text || d.kind == DisplayItem::Kind::Barcode)
+                w.writeCharacters(d.text);
             w.writeEndElement();
         }
         w.writeEndElement();

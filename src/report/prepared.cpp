@@ -10,6 +10,7 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#include "report/barcode.h"
 #include "report/report_error.h"
 
 namespace report {
@@ -126,6 +127,10 @@ void PreparedReport::paintPage(int index, QPainter& painter) const {
                 }
                 break;
             }
+            case DisplayItem::Kind::Barcode:
+                barcode::paint(painter, r, item.barcodeType, item.text, item.font, U);
+                paintFrame(painter, r, item.frame);
+                break;
         }
     }
     painter.restore();

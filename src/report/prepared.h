@@ -15,10 +15,10 @@ namespace report {
 
 // One thing drawn on a prepared page, in millimetres from the page's top left corner.
 struct DisplayItem {
-    enum class Kind { Text, Line, Rectangle, Image, CheckBox };
+    enum class Kind { Text, Line, Rectangle, Image, CheckBox, Barcode };
     Kind kind = Kind::Text;
     QRectF rect;
-    // Text: what is printed, already evaluated and formatted.
+    // Text: what is printed, already evaluated and formatted. Barcode: the encoded value.
     QString text;
     Font font;
     HAlign hAlign = HAlign::Left;
@@ -28,8 +28,19 @@ struct DisplayItem {
     double lineWidthMm = 0.2;
     QByteArray imageData;
     bool checked = false;
+    // Barcode: the symbology by name (report/barcode.h).
+    QString barcodeType;
     // Line: from the rect's top left to its bottom right (either may be the larger).
     QLineF line() const { return QLineF(rect.topLeft(), rect.bottomRight()); }
+};
+
+// A heading of the report (a group header's text) and the page it starts on, for the
+// preview's outline; level 0 is the outermost group.
+struct OutlineEntry {
+    QString text;
+    int page = 0;
+    int level = 0;
+    bool operator==(const OutlineEntry&) const = default;
 };
 
 struct PreparedPage {
@@ -53,6 +64,11 @@ class PreparedReport {
     // Throws ReportError when the file cannot be written.
     void exportPdf(const QString& path) const;
 
+    // The headings in the order they print; empty when the layout recorded none (the preview
+    // then lists the pages).
+    std::vector<OutlineEntry>& outline() { return m_outline; }
+    const std::vector<OutlineEntry>& outline() const { return m_outline; }
+
     // The report's name, kept in a prepared-report file.
     const QString& title() const { return m_title; }
     void setTitle(const QString& title) { m_title = title; }
@@ -61,7 +77,9 @@ class PreparedReport {
     // so a loaded report previews, prints and exports as the saved one did. Both throw
     // ReportError with a Turkish message: a file that cannot be written or read, a damaged
     // file, a file of a newer format version.
-    static constexpr int kFileFormatVersion = 1;
+    // Version 2 added barcodes and the outline; a report without either is still written as
+    // version 1, so an older program goes on opening it.
+    static constexpr int kFileFormatVersion = 2;
     QByteArray toFileData() const;
     static PreparedReport fromFileData(const QByteArray& data, const QString& name);
     void saveFile(const QString& path) const;
@@ -69,6 +87,7 @@ class PreparedReport {
 
   private:
     std::vector<PreparedPage> m_pages;
+    std::vector<OutlineEntry> m_outline;
     QString m_title;
 };
 

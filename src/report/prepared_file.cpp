@@ -21,7 +21,7 @@ QString number(double v) {
     return QString::number(v, 'g', QLocale::FloatingPointShortest);
 }
 
-const char* kindNames[] = {"text", "line", "rectangle", "image", "checkbox"};
+const char* kindNames[] = {"text", "line", "rectangle", "image", "checkbox", "barcode"};
 const char* hNames[] = {"left", "center", "right"};
 const char* vNames[] = {"top", "center", "bottom"};
 
@@ -61,6 +61,15 @@ class Reader {
                                   .arg(m_name));
         report.setTitle(m_xml.attributes().value(QLatin1String("title")).toString());
         while (m_xml.readNextStartElement()) {
+            if (m_xml.name() == QLatin1String("outline")) {
+                OutlineEntry e;
+                e.page = int(num("page"));
+                e.level = int(num("level"));
+                e.text = m_xml.readElementText();
+                if (m_xml.hasError()) fail(m_xml.errorString());
+                report.outline().push_back(std::move(e));
+                continue;
+            }
             if (m_xml.name() != QLatin1String("page")) fail(QStringLiteral("beklenmeyen öğe"));
             PreparedPage page;
             page.sizeMm = QSizeF(num("width"), num("height"));
@@ -121,6 +130,7 @@ class Reader {
         d.frame.widthMm = num("frameWidth");
         d.lineWidthMm = num("lineWidth");
         d.checked = flag("checked");
+        d.barcodeType = attr("barcode").toString();
         const bool base64 = flag("base64");
         const QString content = m_xml.readElementText();
         if (m_xml.hasError()) fail(m_xml.errorString());
@@ -146,7 +156,11 @@ QByteArray PreparedReport::toFileData() const {
     w.setAutoFormattingIndent(1);
     w.writeStartDocument();
     w.writeStartElement(kRoot);
-    w.writeAttribute(QStringLiteral("format"), QString::number(kFileFormatVersion));
+    bool version2 = !m_outline.empty();
+    for (const PreparedPage& page : m_pages)
+        for (const DisplayItem& d : page.items)
+            version2 = version2 || d.kind == DisplayItem::Kind::Barcode;
+    w.writeAttribute(QStringLiteral("format"), QString::number(version2 ? 2 : 1));
     QString title = m_title;
     title.removeIf([](QChar c) { return c.unicode() < 0x20; });
     w.writeAttribute(QStringLiteral("title"), title);
@@ -184,6 +198,7 @@ QByteArray PreparedReport::toFileData() const {
             put("frameWidth", number(d.frame.widthMm));
             put("lineWidth", number(d.lineWidthMm));
             put("checked", yes(d.checked));
+            if (d.kind == DisplayItem::Kind::Barcode) put("barcode", d.barcodeType);
             if (d.kind == DisplayItem::Kind::Image) {
                 w.writeCharacters(QString::fromLatin1(d.imageData.toBase64()));
             } else if (needsBase64(d.text)) {
@@ -194,6 +209,15 @@ QByteArray PreparedReport::toFileData() const {
             }
             w.writeEndElement();
         }
+        w.writeEndElement();
+    }
+    for (const OutlineEntry& e : m_outline) {
+        w.writeStartElement(QStringLiteral("outline"));
+        w.writeAttribute(QStringLiteral("page"), QString::number(e.page));
+        w.writeAttribute(QStringLiteral("level"), QString::number(e.level));
+        QString text = e.text;
+        text.removeIf([](QChar c) { return c.unicode() < 0x20; });
+        w.writeCharacters(text);
         w.writeEndElement();
     }
     w.writeEndElement();

@@ -130,6 +130,7 @@ class Layout {
         if (m_usesTotalPages) {
             m_env.totalPages = out.pageCount();
             out.pages().clear();
+            out.outline().clear();
             runPass(out);
         }
         return out;
@@ -364,8 +365,12 @@ class Layout {
                 case ObjectKind::Text:
                 case ObjectKind::Barcode:
                     item.kind = DisplayItem::Kind::Text;
+                    if (o.kind == ObjectKind::Barcode) {
+                        item.kind = DisplayItem::Kind::Barcode;
+                        item.barcodeType = o.barcodeType;
+                    }
                     item.text = co.text.evaluate(m_env, o.displayFormat);
-                    if (o.stretch) {
+                    if (o.stretch && o.kind == ObjectKind::Text) {
                         const double needed =
                             textgeometry::heightMm(item.text, o.font, o.width, o.wordWrap);
                         if (needed > o.height) item.rect.setHeight(needed);
@@ -447,6 +452,9 @@ class Layout {
     }
 
     void endPage() {
+        // Progress hook: the one place the layout reports a finished page (and may be stopped).
+        if (m_report.progress() && !m_report.progress()(m_out->pageCount()))
+            throw ReportError(Report::kCancelledMessage);
         if (!m_cur->pageFooter) return;
         const double y = m_y;
         m_y = contentBottom();
@@ -586,6 +594,12 @@ class Layout {
                 const double reserve =
                     s.groups[g].header->band->keepTogether ? render(*s.masterBand).height : 0;
                 place(*s.groups[g].header, reserve);
+                // The preview's outline lists each group by its header's first text.
+                for (const DisplayItem& d : render(*s.groups[g].header).items)
+                    if (d.kind == DisplayItem::Kind::Text && !d.text.trimmed().isEmpty()) {
+                        m_out->outline().push_back({d.text.simplified(), m_out->pageCount() - 1, g});
+                        break;
+                    }
             }
 
             if (s.columns > 1) {

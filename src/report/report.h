@@ -49,6 +49,15 @@ class Report {
     // The moment [Date] and [Time] print; the current time when not set.
     void setNow(const QDateTime& now) { m_now = now; }
 
+    // Called by the layout with the number of pages laid out so far each time a page is
+    // finished (a report that prints its page total is laid out twice, so the count starts
+    // again). Returning false stops the preparation: prepare() throws ReportError with
+    // kCancelledMessage.
+    void setProgress(std::function<bool(int pages)> progress) { m_progress = std::move(progress); }
+    const std::function<bool(int pages)>& progress() const { return m_progress; }
+    static inline const QString kCancelledMessage =
+        QStringLiteral("Rapor hazırlama işlemi iptal edildi.");
+
     // Lays the report out. Throws ReportError when the template names a dataset or field
     // that is not bound or holds an expression that cannot be read.
     PreparedReport prepare() const;
@@ -58,6 +67,7 @@ class Report {
     QHash<QString, Dataset*> m_datasets;  // by lower-case name
     std::function<QVariant(const QString&)> m_variables;
     QDateTime m_now;
+    std::function<bool(int pages)> m_progress;
 };
 
 }  // namespace report

@@ -1,6 +1,9 @@
 #include "reports/frm_datamodule_rapor.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProgressDialog>
 #include <vector>
 
 #include "core/dialogs.h"
@@ -117,8 +120,31 @@ std::optional<report::PreparedReport> Frm_DataModule_Rapor::prepareWith(
         report::Report& r;
         ~Unbind() {
             for (const QString& name : kDatasetNames) r.bindDataset(name, nullptr);
+            r.setProgress(nullptr);
         }
     } unbind{m_report};
+    // A long report shows how far it got and can be stopped; a short one shows nothing.
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<QProgressDialog> progress;
+    m_report.setProgress([&](int pages) {
+        if (!progress) {
+            if (clock.elapsed() < m_progressDelayMs) return true;
+            progress = std::make_unique<QProgressDialog>(QApplication::activeWindow());
+            progress->setObjectName(QStringLiteral("reportProgress"));
+            progress->setWindowTitle(QStringLiteral("Rapor"));
+            progress->setWindowModality(Qt::ApplicationModal);
+            progress->setCancelButtonText(QStringLiteral("İptal"));
+            progress->setRange(0, 0);
+            progress->setMinimumDuration(0);
+            progress->setAutoClose(false);
+            progress->setAutoReset(false);
+            progress->show();
+        }
+        progress->setLabelText(QStringLiteral("Rapor hazırlanıyor... (%1 sayfa)").arg(pages));
+        QCoreApplication::processEvents();
+        return !progress->wasCanceled();
+    });
     try {
         load();
         for (const QString& name : kDatasetNames) {
@@ -142,10 +168,14 @@ std::optional<report::PreparedReport> Frm_DataModule_Rapor::prepareWith(
         return pages;
     } catch (const report::ReportError& e) {
         wait.release();
-        core::Dialogs::current().message(QStringLiteral("Hata"), e.message(),
-                                         core::Dialogs::Icon::Error);
+        progress.reset();
+        const bool cancelled = e.message() == report::Report::kCancelledMessage;
+        core::Dialogs::current().message(
+            cancelled ? QStringLiteral("Bilgi") : QStringLiteral("Hata"), e.message(),
+            cancelled ? core::Dialogs::Icon::Information : core::Dialogs::Icon::Error);
     } catch (const fb::DbError& e) {
         wait.release();
+        progress.reset();
         ui::showDatabaseError(e);
     }
     return std::nullopt;
@@ -203,6 +233,22 @@ void Frm_DataModule_Rapor::show(std::optional<report::PreparedReport> pages, con
                                 QWidget* parent) {
     if (!pages) return;
     Frm_Rapor_Onizleme preview(std::move(*pages), title, parent);
+    if (!m_report.reportTemplate().pages.empty()) {
+        // The same template and data laid out again on another page: the change holds for
+        // this preview, the template file is left as it is.
+        preview.setPageSetup(m_report.reportTemplate().pages.front(),
+                             [this](const report::Page& setup) {
+                                 return prepareWith([this, &setup] {
+                                     for (report::Page& p : m_report.reportTemplate().pages) {
+                                         p.paper = setup.paper;
+                                         p.orientation = setup.orientation;
+                                         p.customWidth = setup.customWidth;
+                                         p.customHeight = setup.customHeight;
+                                         p.margins = setup.margins;
+                                     }
+                                 });
+                             });
+    }
     preview.exec();
 }
 

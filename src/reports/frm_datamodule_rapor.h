@@ -62,6 +62,10 @@ class Frm_DataModule_Rapor : public QObject {
     // the designer without being handed it; nullptr when there is none.
     static Frm_DataModule_Rapor* current();
 
+    // A preparation that takes longer than this shows "Rapor hazırlanıyor..." with the pages
+    // laid out so far and a button that stops it.
+    void setProgressDelay(int milliseconds) { m_progressDelayMs = milliseconds; }
+
     // The value of a report variable the program answers; invalid for any other name.
     QVariant variable(const QString& name) const;
 
@@ -76,6 +80,7 @@ class Frm_DataModule_Rapor : public QObject {
     report::Report m_report;
     // By lower-case dataset name.
     QHash<QString, data::RowSet*> m_bound;
+    int m_progressDelayMs = 500;
 };
 
 }  // namespace reports

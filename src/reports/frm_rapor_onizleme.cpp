@@ -13,6 +13,12 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QStyledItemDelegate>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QDoubleSpinBox>
 #include <QMenu>
 #include <QPageLayout>
 #include <QPainter>
@@ -50,6 +56,46 @@ QPageLayout layoutFor(const report::PreparedPage& page) {
 }
 
 }  // namespace
+
+// Thumbnails are drawn when the list paints them, so a long report opens as fast as a
+// short one.
+constexpr int kThumbWidth = 110;
+
+class ThumbnailDelegate : public QStyledItemDelegate {
+  public:
+    ThumbnailDelegate(Frm_Rapor_Onizleme& owner, QObject* parent)
+        : QStyledItemDelegate(parent), m_owner(owner) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+        return QSize(kThumbWidth + 16, int(kThumbWidth * 1.42) + option.fontMetrics.height() + 14);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        painter->save();
+        if (option.state & QStyle::State_Selected)
+            painter->fillRect(option.rect, option.palette.highlight());
+        const QImage image = m_owner.thumbnail(index.row());
+        const int textHeight = option.fontMetrics.height();
+        const QRect room = option.rect.adjusted(8, 4, -8, -textHeight - 8);
+        const QSize size = image.size().scaled(room.size(), Qt::KeepAspectRatio);
+        const QRect target(room.left() + (room.width() - size.width()) / 2, room.top(),
+                           size.width(), size.height());
+        painter->drawImage(target, image);
+        painter->setPen(option.palette.color(QPalette::Mid));
+        painter->drawRect(target.adjusted(0, 0, -1, -1));
+        painter->setPen(option.palette.color((option.state & QStyle::State_Selected)
+                                                 ? QPalette::HighlightedText
+                                                 : QPalette::Text));
+        painter->drawText(QRect(option.rect.left(), target.bottom() + 3, option.rect.width(),
+                                textHeight),
+                          Qt::AlignHCenter, index.data(Qt::DisplayRole).toString());
+        painter->restore();
+    }
+
+  private:
+    Frm_Rapor_Onizleme& m_owner;
+};
 
 // The page shown, at the dialog's zoom, with the last search match marked.
 class PageView : public QWidget {
@@ -154,7 +200,38 @@ Frm_Rapor_Onizleme::Frm_Rapor_Onizleme(report::PreparedReport pages, const QStri
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_view = new PageView(*this);
     m_scroll->setWidget(m_view);
-    layout->addWidget(m_scroll, 1);
+
+    m_thumbnails = new QListWidget(this);
+    m_thumbnails->setObjectName(QStringLiteral("thumbnails"));
+    m_thumbnails->setItemDelegate(new ThumbnailDelegate(*this, m_thumbnails));
+    m_thumbnails->setUniformItemSizes(true);
+    m_thumbnails->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_outline = new QTreeWidget(this);
+    m_outline->setObjectName(QStringLiteral("outline"));
+    m_outline->setHeaderHidden(true);
+    m_outline->setRootIsDecorated(false);
+    m_sidePane = new QTabWidget(this);
+    m_sidePane->addTab(m_thumbnails, QStringLiteral("Sayfalar"));
+    m_sidePane->addTab(m_outline, QStringLiteral("Ana Hat"));
+    m_sidePane->setMinimumWidth(kThumbWidth + 40);
+    m_sidePane->hide();
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->addWidget(m_sidePane);
+    splitter->addWidget(m_scroll);
+    splitter->setStretchFactor(1, 1);
+    splitter->setCollapsible(1, false);
+    layout->addWidget(splitter, 1);
+    // A click, Enter or a double click goes to the page; moving with the arrows only selects.
+    const auto toPage = [this](const QModelIndex& index) {
+        if (index.isValid()) showPage(index.row());
+    };
+    connect(m_thumbnails, &QAbstractItemView::clicked, this, toPage);
+    connect(m_thumbnails, &QAbstractItemView::activated, this, toPage);
+    const auto toOutlinePage = [this](QTreeWidgetItem* item) {
+        if (item) showPage(item->data(0, Qt::UserRole).toInt());
+    };
+    connect(m_outline, &QTreeWidget::itemClicked, this, toOutlinePage);
+    connect(m_outline, &QTreeWidget::itemActivated, this, toOutlinePage);
 
     m_pageBox = new QSpinBox(this);
     m_pageBox->setMinimum(1);
@@ -206,6 +283,7 @@ Frm_Rapor_Onizleme::Frm_Rapor_Onizleme(report::PreparedReport pages, const QStri
             [this] { findNext(m_searchEdit->text()); });
 
     resize(900, 760);
+    rebuildSidePane();
     showPage(m_pages.pageCount() > 0 ? 0 : -1);
     m_view->setFocus();
 }
@@ -309,6 +387,14 @@ void Frm_Rapor_Onizleme::buildActions() {
         QStringLiteral("Kaydet..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
         [this] { saveWithDialog(); }, "save");
 
+    QAction* side = add(
+        QStringLiteral("Sayfalar ve Ana Hat"), {QKeySequence(Qt::CTRL | Qt::Key_L)},
+        [this](bool checked) { setSidePaneVisible(checked); }, "sidePane");
+    side->setCheckable(true);
+    add(
+        QStringLiteral("Sayfa Yapısı..."), {QKeySequence(Qt::CTRL | Qt::Key_U)},
+        [this] { pageSetupWithDialog(); }, "pageSetup");
+
     add(
         QStringLiteral("Kapat"), {QKeySequence(Qt::ALT | Qt::Key_F4)}, [this] { reject(); },
         "close");
@@ -366,12 +452,19 @@ void Frm_Rapor_Onizleme::updatePageControls() {
     m_pageBox->setEnabled(any);
     const QSignalBlocker block(m_pageBox);
     m_pageBox->setValue(m_page + 1);
+    if (m_page >= 0 && m_thumbnails->count() == m_pages.pageCount()) {
+        const QSignalBlocker blockList(m_thumbnails);
+        m_thumbnails->setCurrentRow(m_page);
+        m_thumbnails->scrollToItem(m_thumbnails->item(m_page));
+    }
     for (QAction* a : actions()) {
         const QString n = a->objectName();
         if (n == QLatin1String("first") || n == QLatin1String("previous"))
             a->setEnabled(any && m_page > 0);
         else if (n == QLatin1String("next") || n == QLatin1String("last"))
             a->setEnabled(any && m_page < m_pages.pageCount() - 1);
+        else if (n == QLatin1String("pageSetup"))
+            a->setEnabled(canSetUpPage());
         else if (n == QLatin1String("print") || n == QLatin1String("save") ||
                  n.startsWith(QLatin1String("export")))
             a->setEnabled(any);
@@ -535,13 +628,175 @@ void Frm_Rapor_Onizleme::savePrepared(const QString& path) const {
 void Frm_Rapor_Onizleme::loadPrepared(const QString& path) {
     report::PreparedReport loaded = report::PreparedReport::loadFile(path);
     m_title = loaded.title().isEmpty() ? QFileInfo(path).completeBaseName() : loaded.title();
-    m_pages = std::move(loaded);
     setWindowTitle(QStringLiteral("Önizleme - %1").arg(m_title));
+    // The file holds pages, not the template and data they came from.
+    m_reprepare = nullptr;
+    replacePages(std::move(loaded), 0);
+}
+
+void Frm_Rapor_Onizleme::replacePages(report::PreparedReport pages, int page) {
+    m_pages = std::move(pages);
     m_search.clear();
     m_markPage = m_markItem = -1;
     m_pageBox->setMaximum(std::max(1, m_pages.pageCount()));
     m_pageCount->setText(QStringLiteral(" / %1 ").arg(m_pages.pageCount()));
-    showPage(m_pages.pageCount() > 0 ? 0 : -1);
+    rebuildSidePane();
+    showPage(m_pages.pageCount() > 0 ? page : -1);
+}
+
+void Frm_Rapor_Onizleme::rebuildSidePane() {
+    m_thumbnailCache.assign(size_t(m_pages.pageCount()), QImage());
+    m_thumbnails->clear();
+    m_outline->clear();
+    for (int i = 0; i < m_pages.pageCount(); ++i) m_thumbnails->addItem(QString::number(i + 1));
+    if (!m_pages.outline().empty()) {
+        // The headings nested by their level; a level that skips one hangs under the nearest.
+        m_outline->setRootIsDecorated(true);
+        std::vector<QTreeWidgetItem*> open;
+        for (const report::OutlineEntry& e : m_pages.outline()) {
+            const int level = std::clamp(e.level, 0, int(open.size()));
+            open.resize(size_t(level));
+            auto* item = level == 0 ? new QTreeWidgetItem(m_outline)
+                                    : new QTreeWidgetItem(open.back());
+            item->setText(0, e.text);
+            item->setData(0, Qt::UserRole, e.page);
+            open.push_back(item);
+        }
+        m_outline->expandAll();
+        return;
+    }
+    m_outline->setRootIsDecorated(false);
+    for (int i = 0; i < m_pages.pageCount(); ++i) {
+        QString first = pageText(i).section(u'\n', 0, 0).simplified();
+        if (first.size() > 40) first = first.left(39) + QChar(0x2026);
+        auto* item = new QTreeWidgetItem(
+            m_outline, {first.isEmpty() ? QStringLiteral("Sayfa %1").arg(i + 1)
+                                        : QStringLiteral("Sayfa %1: %2").arg(i + 1).arg(first)});
+        item->setData(0, Qt::UserRole, i);
+    }
+}
+
+void Frm_Rapor_Onizleme::setSidePaneVisible(bool visible) {
+    m_sidePane->setVisible(visible);
+    for (QAction* a : actions())
+        if (a->objectName() == QLatin1String("sidePane")) {
+            const QSignalBlocker block(a);
+            a->setChecked(visible);
+        }
+    if (visible) {
+        updatePageControls();
+        m_thumbnails->setFocus();
+    } else {
+        m_view->setFocus();
+    }
+    if (m_zoom == Zoom::WholePage || m_zoom == Zoom::PageWidth) m_view->relayout();
+}
+
+bool Frm_Rapor_Onizleme::sidePaneVisible() const {
+    return m_sidePane->isVisible();
+}
+
+QImage Frm_Rapor_Onizleme::thumbnail(int index) const {
+    if (index < 0 || index >= int(m_thumbnailCache.size())) return {};
+    QImage& cached = m_thumbnailCache[size_t(index)];
+    if (cached.isNull()) {
+        const QSizeF mm = m_pages.page(index).sizeMm;
+        // The long side of the page fits the thumbnail's height room.
+        const double perMm = std::min(kThumbWidth / mm.width(), kThumbWidth * 1.42 / mm.height());
+        cached = QImage(std::max(1, int(mm.width() * perMm)), std::max(1, int(mm.height() * perMm)),
+                        QImage::Format_RGB32);
+        cached.fill(Qt::white);
+        QPainter painter(&cached);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const double zoom = perMm / (cached.logicalDpiX() / kMmPerInch);
+        painter.scale(zoom, zoom);
+        m_pages.paintPage(index, painter);
+    }
+    return cached;
+}
+
+void Frm_Rapor_Onizleme::setPageSetup(const report::Page& page, Reprepare reprepare) {
+    m_pageSetup = page;
+    m_pageSetup.bands.clear();
+    m_reprepare = std::move(reprepare);
+    updatePageControls();
+}
+
+bool Frm_Rapor_Onizleme::applyPageSetup(const report::Page& page) {
+    if (!m_reprepare) return false;
+    report::Page setup = page;
+    setup.bands.clear();
+    std::optional<report::PreparedReport> pages = m_reprepare(setup);
+    if (!pages) return false;
+    m_pageSetup = setup;
+    pages->setTitle(m_pages.title());
+    replacePages(std::move(*pages), std::max(0, m_page));
+    return true;
+}
+
+void Frm_Rapor_Onizleme::pageSetupWithDialog() {
+    if (!m_reprepare) return;
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("pageSetupDialog"));
+    dialog.setWindowTitle(QStringLiteral("Sayfa Yapısı"));
+    auto* form = new QFormLayout(&dialog);
+    auto* paper = new QComboBox(&dialog);
+    paper->setObjectName(QStringLiteral("paper"));
+    paper->addItems({QStringLiteral("A4 (210 × 297 mm)"), QStringLiteral("A5 (148 × 210 mm)"),
+                     QStringLiteral("DL Zarf (110 × 220 mm)"), QStringLiteral("Özel")});
+    paper->setCurrentIndex(int(m_pageSetup.paper));
+    auto* orientation = new QComboBox(&dialog);
+    orientation->setObjectName(QStringLiteral("orientation"));
+    orientation->addItems({QStringLiteral("Dikey"), QStringLiteral("Yatay")});
+    orientation->setCurrentIndex(int(m_pageSetup.orientation));
+    const auto length = [&dialog](const char* name, double value, double max) {
+        auto* box = new QDoubleSpinBox(&dialog);
+        box->setObjectName(QLatin1String(name));
+        box->setDecimals(1);
+        box->setRange(0, max);
+        box->setSuffix(QStringLiteral(" mm"));
+        box->setValue(value);
+        return box;
+    };
+    QDoubleSpinBox* width = length("width", m_pageSetup.customWidth, 2000);
+    QDoubleSpinBox* height = length("height", m_pageSetup.customHeight, 2000);
+    width->setMinimum(10);
+    height->setMinimum(10);
+    QDoubleSpinBox* left = length("left", m_pageSetup.margins.left, 500);
+    QDoubleSpinBox* top = length("top", m_pageSetup.margins.top, 500);
+    QDoubleSpinBox* right = length("right", m_pageSetup.margins.right, 500);
+    QDoubleSpinBox* bottom = length("bottom", m_pageSetup.margins.bottom, 500);
+    const auto customOnly = [=](int index) {
+        width->setEnabled(index == int(report::PaperSize::Custom));
+        height->setEnabled(index == int(report::PaperSize::Custom));
+    };
+    customOnly(paper->currentIndex());
+    connect(paper, &QComboBox::currentIndexChanged, &dialog, customOnly);
+    form->addRow(QStringLiteral("&Kağıt:"), paper);
+    form->addRow(QStringLiteral("&Yön:"), orientation);
+    form->addRow(QStringLiteral("&Genişlik:"), width);
+    form->addRow(QStringLiteral("Yü&kseklik:"), height);
+    form->addRow(QStringLiteral("&Sol kenar boşluğu:"), left);
+    form->addRow(QStringLiteral("Üs&t kenar boşluğu:"), top);
+    form->addRow(QStringLiteral("Sa&ğ kenar boşluğu:"), right);
+    form->addRow(QStringLiteral("&Alt kenar boşluğu:"), bottom);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Tamam"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Vazgeç"));
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+        report::Page page = m_pageSetup;
+        page.paper = report::PaperSize(paper->currentIndex());
+        page.orientation = report::Orientation(orientation->currentIndex());
+        page.customWidth = width->value();
+        page.customHeight = height->value();
+        page.margins = {left->value(), top->value(), right->value(), bottom->value()};
+        // A failed preparation has shown why; the dialog stays for another try.
+        if (applyPageSetup(page)) dialog.accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    paper->setFocus();
+    dialog.exec();
 }
 
 void Frm_Rapor_Onizleme::print(QPrinter& printer, int fromPage, int toPage) const {

@@ -3,15 +3,20 @@
 #include <QDialog>
 #include <QImage>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 #include "report/prepared.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPrinter;
 class QScrollArea;
 class QSpinBox;
+class QTabWidget;
+class QTreeWidget;
 
 namespace reports {
 
@@ -21,7 +26,9 @@ class PageView;
 // as the printer and the exports paint it. Keys: PgUp/PgDn and Home/End move through the
 // pages, Ctrl+G goes to the page number, Ctrl++/Ctrl+- zoom, Ctrl+F searches and F3 finds
 // the next match, Ctrl+P prints, Ctrl+S saves as PDF, Ctrl+O opens a prepared report and
-// Ctrl+Shift+S saves one, Esc closes.
+// Ctrl+Shift+S saves one, Ctrl+L shows or hides the side pane (page thumbnails and the
+// outline; a click or Enter on either shows that page), Ctrl+U opens the page setup, Esc
+// closes.
 class Frm_Rapor_Onizleme : public QDialog {
     Q_OBJECT
   public:
@@ -84,6 +91,31 @@ class Frm_Rapor_Onizleme : public QDialog {
 
     void print(QPrinter& printer, int fromPage, int toPage) const;
 
+    // The side pane: "Sayfalar" (a thumbnail of every page, drawn as it comes into sight) and
+    // "Ana Hat" (the report's headings when the layout recorded them, otherwise a line for
+    // every page with its first text).
+    void setSidePaneVisible(bool visible);
+    bool sidePaneVisible() const;
+    QListWidget* thumbnails() const { return m_thumbnails; }
+    QTreeWidget* outline() const { return m_outline; }
+    // A page drawn small, as the thumbnail list shows it (cached).
+    QImage thumbnail(int index) const;
+
+    // Page setup ("Sayfa Yapısı"): the settings the report was laid out with and how to lay
+    // it out again with others (the runner: the same template and data, the page changed).
+    // Without it, as for a prepared report opened from a file, page setup is unavailable.
+    // The function gives nothing when the preparation failed (it has shown why).
+    using Reprepare = std::function<std::optional<report::PreparedReport>(const report::Page&)>;
+    void setPageSetup(const report::Page& page, Reprepare reprepare);
+    bool canSetUpPage() const { return bool(m_reprepare); }
+    const report::Page& pageSetup() const { return m_pageSetup; }
+    // Lays the report out again with the page settings (paper, orientation, custom size,
+    // margins; bands are not read) and shows it, on the same page number where there is one.
+    // False, keeping the report shown and the settings, when the preparation failed.
+    bool applyPageSetup(const report::Page& page);
+    // The "Sayfa Yapısı" dialog; applies what the user accepts.
+    void pageSetupWithDialog();
+
   protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -98,6 +130,9 @@ class Frm_Rapor_Onizleme : public QDialog {
     void mailWithDialog();
     QString suggestedPath(const QString& extension) const;
     void showError(const QString& text);
+    // Shows another report in place of this one from the page given (clamped).
+    void replacePages(report::PreparedReport pages, int page);
+    void rebuildSidePane();
 
     report::PreparedReport m_pages;
     QString m_title;
@@ -114,6 +149,13 @@ class Frm_Rapor_Onizleme : public QDialog {
     QLabel* m_pageCount = nullptr;
     QComboBox* m_zoomBox = nullptr;
     QLineEdit* m_searchEdit = nullptr;
+    QTabWidget* m_sidePane = nullptr;
+    QListWidget* m_thumbnails = nullptr;
+    QTreeWidget* m_outline = nullptr;
+    mutable std::vector<QImage> m_thumbnailCache;
+
+    report::Page m_pageSetup;
+    Reprepare m_reprepare;
 };
 
 }  // namespace reports

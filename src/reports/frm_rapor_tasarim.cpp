@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "core/dialogs.h"
+#include "report/barcode.h"
 #include "report/report_error.h"
 #include "reports/design_canvas.h"
 
@@ -362,6 +364,9 @@ void Frm_Rapor_Tasarim::buildProperties(QWidget* host) {
     m_lineWidth->setSingleStep(0.1);
     m_objectForm->addRow(tr("Çizgi Kalınlığı"), m_lineWidth);
     m_barcode = new QLineEdit(m_objectBox);
+    // The symbologies the engine draws; anything else prints the value as text.
+    m_barcode->setCompleter(new QCompleter(report::barcode::typeNames(), m_barcode));
+    m_barcode->setToolTip(report::barcode::typeNames().join(QStringLiteral(", ")));
     m_objectForm->addRow(tr("Barkod Türü"), m_barcode);
     m_image = new QPushButton(tr("Resim Yükle..."), m_objectBox);
     m_objectForm->addRow(tr("Resim"), m_image);

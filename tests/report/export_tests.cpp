@@ -272,7 +272,7 @@ TEST_F(ExportTest, UnreadableAndUnwritableFilesAreRefusedWithAMessage) {
     } cases[] = {
         {"", "okunamadı"},
         {"<report format=\"1\"/>", "hazır rapor dosyası değil"},
-        {"<preparedReport format=\"2\"/>", "daha yeni bir sürümüyle"},
+        {"<preparedReport format=\"3\"/>", "daha yeni bir sürümüyle"},
         {"<preparedReport format=\"1\"><page width=\"210\" height=\"297\"><item kind=\"oval\"/>",
          "\"kind\" değeri geçersiz"},
         {"<preparedReport format=\"1\"><page width=\"210\" height=\"297\">", "okunamadı"},
