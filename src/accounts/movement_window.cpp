@@ -23,12 +23,11 @@ namespace accounts {
 
 MovementWindow::MovementWindow(const MovementWindowSpec& spec, data::CompanyData& company, int mode,
                                QWidget* parent)
-    : QDialog(parent),
+    : ui::EntryDialog(mode, parent),
       m_spec(spec),
       m_company(company),
       m_movements(company.rowSet(spec.movementsRowSet)),
-      m_party(company.rowSet(spec.partyRowSet)),
-      m_mode(mode) {
+      m_party(company.rowSet(spec.partyRowSet)) {
     setObjectName(spec.objectName);
     setWindowTitle(spec.title);
     // No title-bar buttons: the window ends through "Kaydet" or "Vazgeç" only.
@@ -201,10 +200,10 @@ bool MovementWindow::commitTyping() {
 // --- buttons ---
 
 void MovementWindow::addMovement() {
-    if (m_mode != ForOneParty && m_mode != FromMovementsPage) return;
+    if (mode() != ForOneParty && mode() != FromMovementsPage) return;
     if (!commitTyping()) return;
     try {
-        if (m_mode == FromMovementsPage) {
+        if (mode() == FromMovementsPage) {
             // The movement being typed is kept before the next one starts.
             if (m_movements.isEditing()) m_movements.post();
             searchForNext();
@@ -241,7 +240,7 @@ void MovementWindow::deleteMovement() {
 }
 
 void MovementWindow::save() {
-    if (m_finished) return;
+    if (finished()) return;
     // A refused value (an impossible date) is still in its field, to be mended first.
     if (!commitTyping()) return;
     try {
@@ -261,7 +260,7 @@ void MovementWindow::save() {
         showDbError(e);
         return;
     }
-    m_finished = true;
+    finish();
     try {
         if (m_movements.isEditing()) m_movements.cancel();
         if (m_movements.isOpen()) m_movements.refresh();
@@ -298,8 +297,8 @@ bool MovementWindow::shownAsStored() {
 }
 
 void MovementWindow::discard() {
-    if (m_finished) return;
-    m_finished = true;
+    if (finished()) return;
+    finish();
     try {
         if (m_party.isEditing()) m_party.cancel();
         m_company.discard(m_movements);
@@ -311,42 +310,8 @@ void MovementWindow::discard() {
     reject();
 }
 
-// --- keys and closing ---
-
-void MovementWindow::keyPressEvent(QKeyEvent* event) {
-    // Esc does not close this window: it ends through "Kaydet" or "Vazgeç" only.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void MovementWindow::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+void MovementWindow::focusFirstField() {
     m_info->focusRow(QStringLiteral("TARIH"));
-}
-
-void MovementWindow::closeEvent(QCloseEvent* event) {
-    // Closed some other way than its buttons (the window manager): nothing written here may
-    // stay pending in the shared transaction, where the next commit of any window would make
-    // it permanent unseen, so it is undone as "Vazgeç" would.
-    if (!m_finished) {
-        event->ignore();
-        discard();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
-void MovementWindow::done(int result) {
-    if (!m_finished) {
-        discard();
-        return;
-    }
-    m_mode = 0;
-    closing();
-    QDialog::done(result);
 }
 
 }  // namespace accounts

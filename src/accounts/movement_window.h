@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QDialog>
 #include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+#include "ui/entry_dialog.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -45,7 +46,7 @@ struct MovementWindowSpec {
 // until "Kaydet" commits it or "Vazgeç" undoes it.
 //
 // The subclass builds its two lists and the party panel, and calls build() and then bind().
-class MovementWindow : public QDialog {
+class MovementWindow : public ui::EntryDialog {
     Q_OBJECT
   public:
     // 1: further movements are for the same party; 2: opened from the movements page, further
@@ -54,13 +55,11 @@ class MovementWindow : public QDialog {
 
     ~MovementWindow() override;
 
-    int mode() const { return m_mode; }
-
     // The buttons.
     void addMovement();
     void deleteMovement();
     void save();
-    void discard();
+    void discard() override;
 
     ui::PropertyList* infoList() const { return m_info; }
     ui::PropertyList* detailList() const { return m_detail; }
@@ -85,17 +84,12 @@ class MovementWindow : public QDialog {
     virtual void showParty() = 0;
     // Mode 2: the search that writes the next movement.
     virtual void searchForNext() = 0;
-    // Just before the window closes after "Kaydet" or "Vazgeç".
-    virtual void closing() {}
 
     void addList(ui::PropertyList* list) { m_lists.append(list); }
     // A value of the party panel, named after its column.
     static QLabel* valueLabel(const char* key, QWidget* parent);
 
-    void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void done(int result) override;
+    void focusFirstField() override;
 
     const MovementWindowSpec m_spec;
     data::CompanyData& m_company;
@@ -112,8 +106,6 @@ class MovementWindow : public QDialog {
     bool commitTyping();
     bool shownAsStored();
 
-    int m_mode;
-    bool m_finished = false;  // "Kaydet" or "Vazgeç" has run
     bool m_showingNotes = false;
     QList<ui::PropertyList*> m_lists;
     ui::PropertyList* m_info = nullptr;

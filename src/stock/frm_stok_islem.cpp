@@ -56,7 +56,7 @@ Frm_Stok_Islem::Frm_Stok_Islem(data::CompanyData& company, int mode, QWidget* pa
     : MovementWindow(spec(), company, mode, parent), m_accounts(company.rowSet(kAccounts)) {
     build();
     // Enter in the notes goes on to the next field, as in every field of this window.
-    notes()->installEventFilter(this);
+    passEnterOn(notes());
 
     // Another window may be showing the accounts already; it keeps them open.
     m_accountsWereOpen = m_accounts.isOpen();
@@ -188,23 +188,6 @@ void Frm_Stok_Islem::searchForNext() {
 
 void Frm_Stok_Islem::closing() {
     if (!m_accountsWereOpen) m_accounts.close();
-}
-
-// --- keys ---
-
-bool Frm_Stok_Islem::eventFilter(QObject* watched, QEvent* event) {
-    // Enter in the notes goes on to the next field, as in every field of this window (the
-    // notes are passed by Tab, so the next field is the first one); Shift+Enter breaks the
-    // line.
-    if (watched == notes() && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            !(key->modifiers() & Qt::ShiftModifier)) {
-            infoList()->focusFirstRow();
-            return true;
-        }
-    }
-    return MovementWindow::eventFilter(watched, event);
 }
 
 }  // namespace stock

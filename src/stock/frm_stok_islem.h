@@ -28,7 +28,6 @@ class Frm_Stok_Islem : public accounts::MovementWindow {
     QString itemText(const QString& column) const;
 
   protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     ui::PropertyList* createInfoList(QWidget* parent) override;
     ui::PropertyList* createDetailList(QWidget* parent) override;
     QWidget* createPartyPanel() override;

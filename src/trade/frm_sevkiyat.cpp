@@ -58,11 +58,10 @@ void startRow(data::RowSet& shipments, const QVariant& sale) {
 }  // namespace
 
 Frm_Sevkiyat::Frm_Sevkiyat(data::CompanyData& company, int mode, QWidget* parent)
-    : QDialog(parent),
+    : ui::EntryDialog(mode, parent),
       m_company(company),
       m_shipments(company.rowSet(kShipments)),
-      m_sale(company.rowSet(kSale)),
-      m_mode(mode) {
+      m_sale(company.rowSet(kSale)) {
     setObjectName(QStringLiteral("Frm_Sevkiyat"));
     setWindowTitle(QStringLiteral("Sevkiyat - İşlemler"));
     // No title-bar buttons: the window ends through "Kaydet" or "Vazgeç" only.
@@ -188,7 +187,7 @@ void Frm_Sevkiyat::build() {
     // Tab passes the notes by; a click reaches them.
     m_notes->setFocusPolicy(Qt::ClickFocus);
     m_notes->setTabChangesFocus(true);
-    m_notes->installEventFilter(this);
+    passEnterOn(m_notes);
     rightLayout->addWidget(notesCaption);
     rightLayout->addWidget(m_notes, 1);
     bandLayout->addWidget(right, 1);
@@ -321,7 +320,7 @@ void Frm_Sevkiyat::warnIfOverDelivered() {
 // --- buttons ---
 
 void Frm_Sevkiyat::addShipment() {
-    if (m_finished || !commitTyping()) return;
+    if (finished() || !commitTyping()) return;
     try {
         const QVariant sale = saleId(m_sale, m_shipments);
         // The shipment being typed is kept before the next one starts.
@@ -335,7 +334,7 @@ void Frm_Sevkiyat::addShipment() {
 }
 
 void Frm_Sevkiyat::deleteShipment() {
-    if (m_finished) return;
+    if (finished()) return;
     if (!accounts::requireRows(
             m_shipments.isOpen() ? m_shipments.rowCount() : 0, QStringLiteral("Dikkat"),
             QStringLiteral("Silinecek kayıt bulunamadı."), core::Dialogs::Icon::Warning))
@@ -354,7 +353,7 @@ void Frm_Sevkiyat::deleteShipment() {
 }
 
 void Frm_Sevkiyat::save() {
-    if (m_finished) return;
+    if (finished()) return;
     // A refused value (an impossible date) is still in its field, to be mended first.
     if (!commitTyping()) return;
     try {
@@ -364,12 +363,12 @@ void Frm_Sevkiyat::save() {
         }
         if (m_shipments.isOpen()) m_shipments.refresh();
         updateDeliveredSum(m_company);
-        if (m_mode == int(ShipmentMode::OnItsOwn)) m_company.IBTransaction().commitRetaining();
+        if (mode() == int(ShipmentMode::OnItsOwn)) m_company.IBTransaction().commitRetaining();
     } catch (const fb::DbError& e) {
         accounts::showDbError(e);
         return;
     }
-    m_finished = true;
+    finish();
     m_info->saveValueLists();
     m_delivery->saveValueLists();
     warnIfOverDelivered();
@@ -377,15 +376,15 @@ void Frm_Sevkiyat::save() {
 }
 
 void Frm_Sevkiyat::discard() {
-    if (m_finished) return;
-    m_finished = true;
+    if (finished()) return;
+    finish();
     try {
         if (m_shipments.isOpen()) {
             // A new row not yet written disappears; a written one is shown as stored.
             m_shipments.cancel();
             if (m_shipments.currentRow() >= 0) m_shipments.refreshCurrent();
         }
-        if (m_mode == int(ShipmentMode::OnItsOwn)) {
+        if (mode() == int(ShipmentMode::OnItsOwn)) {
             m_company.discard(m_shipments);
             if (m_shipments.isOpen()) m_shipments.refresh();
         }
@@ -395,54 +394,8 @@ void Frm_Sevkiyat::discard() {
     reject();
 }
 
-// --- keys and closing ---
-
-bool Frm_Sevkiyat::eventFilter(QObject* watched, QEvent* event) {
-    // Enter in the notes goes on to the next field, as in every field of this window (the
-    // notes are passed by Tab, so the next field is the first one); Shift+Enter breaks the
-    // line.
-    if (watched == m_notes && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            !(key->modifiers() & Qt::ShiftModifier)) {
-            m_info->focusFirstRow();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void Frm_Sevkiyat::keyPressEvent(QKeyEvent* event) {
-    // Esc does not close this window: it ends through "Kaydet" or "Vazgeç" only.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void Frm_Sevkiyat::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+void Frm_Sevkiyat::focusFirstField() {
     m_info->focusRow(QStringLiteral("TARIH"));
-}
-
-void Frm_Sevkiyat::closeEvent(QCloseEvent* event) {
-    // Closed some other way than its buttons: what was typed is abandoned as "Vazgeç" would.
-    if (!m_finished) {
-        event->ignore();
-        discard();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
-void Frm_Sevkiyat::done(int result) {
-    if (!m_finished) {
-        discard();
-        return;
-    }
-    m_mode = 0;
-    QDialog::done(result);
 }
 
 }  // namespace trade

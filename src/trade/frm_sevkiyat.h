@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QDialog>
 #include <QHash>
+
+#include "ui/entry_dialog.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -23,7 +24,7 @@ namespace trade {
 // sale's delivered quantity up to its shipments and, opened on its own (mode 2), commits.
 // Opened from the sale window (mode 1) everything stays pending in the sale window's
 // transaction, and "Vazgeç" only abandons the shipment being edited.
-class Frm_Sevkiyat : public QDialog {
+class Frm_Sevkiyat : public ui::EntryDialog {
     Q_OBJECT
   public:
     // 1: inside the sale window's transaction; 2: commits on its own.
@@ -38,13 +39,11 @@ class Frm_Sevkiyat : public QDialog {
     static void startShipment(data::CompanyData& company);
     static void startCopy(data::CompanyData& company);
 
-    int mode() const { return m_mode; }
-
     // The buttons.
     void addShipment();
     void deleteShipment();
     void save();
-    void discard();
+    void discard() override;
 
     ui::PropertyList* infoList() const { return m_info; }
     ui::PropertyList* deliveryList() const { return m_delivery; }
@@ -53,11 +52,7 @@ class Frm_Sevkiyat : public QDialog {
     QString saleText(const QString& column) const;
 
   protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void done(int result) override;
+    void focusFirstField() override;
 
   private:
     void build();
@@ -72,8 +67,6 @@ class Frm_Sevkiyat : public QDialog {
     data::CompanyData& m_company;
     data::RowSet& m_shipments;
     data::RowSet& m_sale;
-    int m_mode;
-    bool m_finished = false;  // "Kaydet" or "Vazgeç" has run
     bool m_showingNotes = false;
     ui::PropertyList* m_info = nullptr;
     ui::PropertyList* m_delivery = nullptr;

@@ -79,11 +79,10 @@ void startTradeRecord(data::RowSet& records) {
 
 TradeEntryWindow::TradeEntryWindow(const TradeEntrySpec& spec, data::CompanyData& company, int mode,
                                    QWidget* parent)
-    : QDialog(parent),
+    : ui::EntryDialog(mode, parent),
       m_spec(spec),
       m_company(company),
-      m_records(company.rowSet(spec.records)),
-      m_mode(mode) {
+      m_records(company.rowSet(spec.records)) {
     setObjectName(spec.objectName);
     setWindowTitle(spec.title);
     // No title-bar buttons: the window ends through "Kaydet" or "Vazgeç" only.
@@ -160,7 +159,7 @@ QWidget* TradeEntryWindow::buildEntryPage(QWidget* parent, const QList<ui::Prope
     // Tab passes the notes by; a click reaches them, and Enter there goes on as in any field.
     m_notes->setFocusPolicy(Qt::ClickFocus);
     m_notes->setTabChangesFocus(true);
-    m_notes->installEventFilter(this);
+    passEnterOn(m_notes);
     ui::PropertyList::chainFocus(m_lists);
     rightLayout->addWidget(notesCaption);
     rightLayout->addWidget(m_notes, 1);
@@ -207,75 +206,80 @@ void TradeEntryWindow::placeBesides() {
     }
 }
 
-QWidget* TradeEntryWindow::buildItemPanel(QWidget* parent) {
+namespace {
+
+// One information panel: its heading lines (the first one as a title), then two columns of
+// captioned values; the right column holds the totals, coloured in (in, out, remaining) and
+// the state.
+struct PanelSpec {
+    const char* objectName;
+    std::initializer_list<const char*> heading;
+    std::initializer_list<std::pair<const char*, const char*>> left;
+    std::initializer_list<std::pair<const char*, const char*>> right;
+};
+
+QWidget* buildPanel(const PanelSpec& spec, QHash<QString, QLabel*>& labels, QWidget* parent) {
     auto* panel = new QGroupBox(parent);
-    panel->setObjectName(QStringLiteral("stokBilgisi"));
+    panel->setObjectName(QString::fromLatin1(spec.objectName));
     auto* layout = new QGridLayout(panel);
     auto label = [&](QLabel* l) {
-        m_itemLabels.insert(l->objectName(), l);
+        labels.insert(l->objectName(), l);
         return l;
     };
-    layout->addWidget(label(titleLabel("ADI", panel)), 0, 0, 1, 4);
-    layout->addWidget(label(valueLabel("URETICI_ADI", panel)), 1, 0, 1, 4);
-    auto addPair = [&](int row, int column, const QString& caption, const char* key) {
-        auto* text = new QLabel(caption, panel);
-        QLabel* value = label(valueLabel(key, panel));
+    int row = 0;
+    for (const char* key : spec.heading) {
+        layout->addWidget(label(row == 0 ? titleLabel(key, panel) : valueLabel(key, panel)), row, 0, 1, 4);
+        ++row;
+    }
+    auto addPair = [&](int at, int column, const std::pair<const char*, const char*>& pair) {
+        auto* text = new QLabel(QString::fromUtf8(pair.first), panel);
+        QLabel* value = label(valueLabel(pair.second, panel));
         text->setBuddy(value);
-        layout->addWidget(text, row, column);
-        layout->addWidget(value, row, column + 1);
+        layout->addWidget(text, at, column);
+        layout->addWidget(value, at, column + 1);
         return value;
     };
-    addPair(2, 0, QStringLiteral("Kodu          :"), "KODU");
-    addPair(3, 0, QStringLiteral("Özel Kod 1 :"), "OZELKOD1");
-    addPair(4, 0, QStringLiteral("Özel Kod 2 :"), "OZELKOD2");
-    addPair(5, 0, QStringLiteral("Özel Kod 3 :"), "OZELKOD3");
-    addPair(2, 2, QStringLiteral("Stok Giriş :"), "GIREN_MIKTAR")
-        ->setStyleSheet(QStringLiteral("color: blue;"));
-    addPair(3, 2, QStringLiteral("Stok Çıkış :"), "CIKAN_MIKTAR")
-        ->setStyleSheet(QStringLiteral("color: red;"));
-    addPair(4, 2, QStringLiteral("Kalan :"), "KALAN_MIKTAR")
-        ->setStyleSheet(QStringLiteral("color: green;"));
-    addPair(5, 2, QStringLiteral("Kalan Durum :"), "BAKIYE_DURUM");
-    for (const char* key : {"GIREN_MIKTAR", "CIKAN_MIKTAR", "KALAN_MIKTAR", "BAKIYE_DURUM"})
-        m_itemLabels.value(QString::fromLatin1(key))
-            ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    int at = row;
+    for (const auto& pair : spec.left) addPair(at++, 0, pair);
+    static const char* const kColours[] = {"color: blue;", "color: red;", "color: green;"};
+    at = row;
+    for (const auto& pair : spec.right) {
+        QLabel* value = addPair(at, 2, pair);
+        if (at - row < 3) value->setStyleSheet(QString::fromLatin1(kColours[at - row]));
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        ++at;
+    }
     return panel;
 }
 
+}  // namespace
+
+QWidget* TradeEntryWindow::buildItemPanel(QWidget* parent) {
+    return buildPanel({"stokBilgisi",
+                       {"ADI", "URETICI_ADI"},
+                       {{"Kodu          :", "KODU"},
+                        {"Özel Kod 1 :", "OZELKOD1"},
+                        {"Özel Kod 2 :", "OZELKOD2"},
+                        {"Özel Kod 3 :", "OZELKOD3"}},
+                       {{"Stok Giriş :", "GIREN_MIKTAR"},
+                        {"Stok Çıkış :", "CIKAN_MIKTAR"},
+                        {"Kalan :", "KALAN_MIKTAR"},
+                        {"Kalan Durum :", "BAKIYE_DURUM"}}},
+                      m_itemLabels, parent);
+}
+
 QWidget* TradeEntryWindow::buildAccountPanel(QWidget* parent) {
-    auto* panel = new QGroupBox(parent);
-    panel->setObjectName(QStringLiteral("cariBilgisi"));
-    auto* layout = new QGridLayout(panel);
-    auto label = [&](QLabel* l) {
-        m_accountLabels.insert(l->objectName(), l);
-        return l;
-    };
-    layout->addWidget(label(titleLabel("UNVANI", panel)), 0, 0, 1, 4);
-    layout->addWidget(label(valueLabel("ADRES_1", panel)), 1, 0, 1, 4);
-    layout->addWidget(label(valueLabel("ADRES_2", panel)), 2, 0, 1, 4);
-    auto addPair = [&](int row, int column, const QString& caption, const char* key) {
-        auto* text = new QLabel(caption, panel);
-        QLabel* value = label(valueLabel(key, panel));
-        text->setBuddy(value);
-        layout->addWidget(text, row, column);
-        layout->addWidget(value, row, column + 1);
-        return value;
-    };
-    addPair(3, 0, QStringLiteral("Telefon 1 :"), "TEL_NO_1");
-    addPair(4, 0, QStringLiteral("Telefon 2 :"), "TEL_NO_2");
-    addPair(5, 0, QStringLiteral("Faks No   :"), "FAKS_NO");
-    addPair(6, 0, QStringLiteral("Gsm No    :"), "GSM_NO");
-    addPair(3, 2, QStringLiteral("Alacak :"), "TOPLAM_ALACAK")
-        ->setStyleSheet(QStringLiteral("color: blue;"));
-    addPair(4, 2, QStringLiteral("Borç :"), "TOPLAM_BORC")
-        ->setStyleSheet(QStringLiteral("color: red;"));
-    addPair(5, 2, QStringLiteral("Bakiye :"), "TOPLAM_BAKIYE")
-        ->setStyleSheet(QStringLiteral("color: green;"));
-    addPair(6, 2, QStringLiteral("Bakiye Durum :"), "BAKIYE_DURUM");
-    for (const char* key : {"TOPLAM_ALACAK", "TOPLAM_BORC", "TOPLAM_BAKIYE", "BAKIYE_DURUM"})
-        m_accountLabels.value(QString::fromLatin1(key))
-            ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return panel;
+    return buildPanel({"cariBilgisi",
+                       {"UNVANI", "ADRES_1", "ADRES_2"},
+                       {{"Telefon 1 :", "TEL_NO_1"},
+                        {"Telefon 2 :", "TEL_NO_2"},
+                        {"Faks No   :", "FAKS_NO"},
+                        {"Gsm No    :", "GSM_NO"}},
+                       {{"Alacak :", "TOPLAM_ALACAK"},
+                        {"Borç :", "TOPLAM_BORC"},
+                        {"Bakiye :", "TOPLAM_BAKIYE"},
+                        {"Bakiye Durum :", "BAKIYE_DURUM"}}},
+                      m_accountLabels, parent);
 }
 
 QHBoxLayout* TradeEntryWindow::buildButtons() {
@@ -477,7 +481,7 @@ void TradeEntryWindow::chooseItem() {
 }
 
 void TradeEntryWindow::addRecord() {
-    if (m_mode != 1 || !m_records.isOpen()) return;
+    if (mode() != 1 || !m_records.isOpen()) return;
     if (!commitTyping()) return;
     showEntryPage();
     try {
@@ -522,7 +526,7 @@ void TradeEntryWindow::deleteRecord() {
 }
 
 void TradeEntryWindow::save() {
-    if (m_finished) return;
+    if (finished()) return;
     // A refused value (an impossible date) is still in its field, to be mended first.
     if (!commitTyping()) return;
     try {
@@ -539,7 +543,7 @@ void TradeEntryWindow::save() {
         accounts::showDbError(e);
         return;
     }
-    m_finished = true;
+    finish();
     try {
         if (m_records.isEditing()) m_records.cancel();
         if (m_records.isOpen()) m_records.refresh();
@@ -551,8 +555,8 @@ void TradeEntryWindow::save() {
 }
 
 void TradeEntryWindow::discard() {
-    if (m_finished) return;
-    m_finished = true;
+    if (finished()) return;
+    finish();
     try {
         if (m_records.isEditing()) m_records.cancel();
         for (const QString& name : m_spec.details) {
@@ -577,55 +581,11 @@ void TradeEntryWindow::discard() {
     reject();
 }
 
-// --- keys and closing ---
-
-bool TradeEntryWindow::eventFilter(QObject* watched, QEvent* event) {
-    // Enter in the notes goes on to the next field, as in every field of this window (the
-    // notes come last, so the next field is the first one); Shift+Enter breaks the line.
-    if (watched == m_notes && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            !(key->modifiers() & Qt::ShiftModifier)) {
-            m_info->focusFirstRow();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void TradeEntryWindow::keyPressEvent(QKeyEvent* event) {
-    // Esc does not close this window: it ends through "Kaydet" or "Vazgeç" only.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void TradeEntryWindow::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+void TradeEntryWindow::focusFirstField() {
     m_info->focusRow(QStringLiteral("TARIH"));
 }
 
-void TradeEntryWindow::closeEvent(QCloseEvent* event) {
-    // Closed some other way than its buttons (the window manager): nothing written here may
-    // stay pending in the shared transaction, where the next commit of any window would make
-    // it permanent unseen, so it is undone as "Vazgeç" would.
-    if (!m_finished) {
-        event->ignore();
-        discard();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
-void TradeEntryWindow::done(int result) {
-    if (!m_finished) {
-        discard();
-        return;
-    }
-    m_mode = 0;
-    closing();
+void TradeEntryWindow::closing() {
     for (const QString& name : {kLookupAccounts, kLookupItems}) {
         if (m_openedHere.contains(name)) m_company.rowSet(name).close();
     }
@@ -635,7 +595,6 @@ void TradeEntryWindow::done(int result) {
     // The panels are the trade windows' own; each opening reads them afresh.
     m_company.rowSet(kAccountInfo).close();
     m_company.rowSet(kItemInfo).close();
-    QDialog::done(result);
 }
 
 }  // namespace trade

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDialog>
 #include <QHash>
 #include <QList>
 #include <QSize>
@@ -8,6 +7,7 @@
 #include <QStringList>
 
 #include "stock/stock_links.h"
+#include "ui/entry_dialog.h"
 #include "ui/property_list.h"
 
 class QLabel;
@@ -52,19 +52,17 @@ struct TradeEntrySpec {
 // stays uncommitted in IBTransaction until "Kaydet" commits it all or "Vazgeç" undoes it all.
 //
 // The subclass calls buildEntryPage() and places the page, then buildButtons(), then bind().
-class TradeEntryWindow : public QDialog {
+class TradeEntryWindow : public ui::EntryDialog {
     Q_OBJECT
   public:
     ~TradeEntryWindow() override;
 
-    // 1 while open from a page or a statement; 0 once closed.
-    int mode() const { return m_mode; }
 
     // The buttons.
     void addRecord();
     void deleteRecord();
     void save();
-    void discard();
+    void discard() override;
     // "Seç": the stock search picks the record's item.
     void chooseItem();
 
@@ -93,14 +91,10 @@ class TradeEntryWindow : public QDialog {
 
     // The page of the record comes to the front (the sale window's tabs).
     virtual void showEntryPage() {}
-    // Just before the window closes after "Kaydet" or "Vazgeç".
-    virtual void closing() {}
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void done(int result) override;
+    void focusFirstField() override;
+    // Closes the lookups, details and panels this window opened.
+    void closing() override;
 
     const TradeEntrySpec m_spec;
     data::CompanyData& m_company;
@@ -119,8 +113,6 @@ class TradeEntryWindow : public QDialog {
     bool commitTyping();
     void openShared(const QString& name);
 
-    int m_mode;
-    bool m_finished = false;  // "Kaydet" or "Vazgeç" has run
     bool m_showingNotes = false;
     QList<ui::PropertyList*> m_lists;
     ui::PropertyList* m_info = nullptr;

@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <initializer_list>
-
-class QBoxLayout;
 
 namespace ui {
 

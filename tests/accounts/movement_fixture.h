@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QString>
 #include <QTimer>
+#include <QWidget>
 #include <functional>
 #include <vector>
 

@@ -354,7 +354,9 @@ TEST_F(DesignerTest, ClosingWithChangesAsksAndSavesOnlyOnYes) {
         ReportTemplate expected = original;
         expected.pages[0].bands[1].objects[0].x = c.expectedX;
         EXPECT_EQ(ReportTemplate::loadFile(path), expected) << "yes " << c.yes;
-        if (!c.yes) EXPECT_EQ(bytes(path), written);
+        if (!c.yes) {
+            EXPECT_EQ(bytes(path), written);
+        }
     }
 }
 

@@ -195,7 +195,9 @@ TEST_F(PreviewPaneTest, PageSetupLaysTheReportOutAgain) {
         preview.loadPrepared(zrp);
         EXPECT_FALSE(preview.canSetUpPage());
         for (QAction* a : preview.actions())
-            if (a->objectName() == QLatin1String("pageSetup")) EXPECT_FALSE(a->isEnabled());
+            if (a->objectName() == QLatin1String("pageSetup")) {
+                EXPECT_FALSE(a->isEnabled());
+            }
     });
     // The change was for the preview only.
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -345,7 +345,9 @@ TEST_P(PurchaseAndSale, DeleteAsksAndRefusesOnNothing) {
         m_dialogs.answer(false);
         w.deleteRecord();
         // The sale's page comes to the front before the question.
-        if (sale) EXPECT_EQ(sale->pages()->currentIndex(), 0);
+        if (sale) {
+            EXPECT_EQ(sale->pages()->currentIndex(), 0);
+        }
         EXPECT_EQ(count(QStringLiteral("select count(*) from %1 where id = :I")
                             .arg(QLatin1String(k.origin)),
                         id),
