@@ -94,28 +94,9 @@ void MovementWindow::build() {
     detailLayout->addWidget(right, 1);
     root->addWidget(detailBox, 1);
 
-    auto* buttons = new QHBoxLayout;
-    QPushButton* add = button(QStringLiteral("İşlem &Ekle"), "islemEkle");
-    QPushButton* remove = button(QStringLiteral("İşlem &Sil"), "islemSil");
-    QPushButton* save = button(QStringLiteral("&Kaydet"), "kaydet");
-    QPushButton* cancel = button(QStringLiteral("&Vazgeç"), "vazgec");
-    buttons->addWidget(add);
-    buttons->addWidget(remove);
-    buttons->addStretch(1);
-    buttons->addWidget(save);
-    buttons->addWidget(cancel);
-    root->addLayout(buttons);
-    connect(add, &QPushButton::clicked, this, &MovementWindow::addMovement);
-    connect(remove, &QPushButton::clicked, this, &MovementWindow::deleteMovement);
-    connect(save, &QPushButton::clicked, this, &MovementWindow::save);
-    connect(cancel, &QPushButton::clicked, this, &MovementWindow::discard);
+    root->addLayout(entryButtons(QStringLiteral("İşlem &Ekle"), "islemEkle", [this] { addMovement(); },
+                                 QStringLiteral("İşlem &Sil"), "islemSil", [this] { deleteMovement(); }));
     resize(m_spec.size);
-}
-
-QPushButton* MovementWindow::button(const QString& text, const char* name) {
-    QPushButton* b = ui::commandButton(text, QString::fromLatin1(name), this);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
 }
 
 void MovementWindow::bind() {
@@ -138,35 +119,11 @@ void MovementWindow::bind() {
             }
         });
     }
-    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_showingNotes || m_movements.currentRow() < 0) return;
-        m_movements.setValue(QStringLiteral("NOTLAR"), m_notes->toPlainText());
-    });
-    connect(&m_movements, &data::RowSet::reset, this, &MovementWindow::showNotes);
-    connect(&m_movements, &data::RowSet::currentChanged, this, &MovementWindow::showNotes);
-    connect(&m_movements, &data::RowSet::rowChanged, this, [this](int row) {
-        if (row == m_movements.currentRow()) showNotes();
-    });
+    bindNotes(m_notes, m_movements);
     connect(&m_party, &data::RowSet::reset, this, &MovementWindow::showParty);
     connect(&m_party, &data::RowSet::currentChanged, this, &MovementWindow::showParty);
     connect(&m_party, &data::RowSet::rowChanged, this, &MovementWindow::showParty);
-    showNotes();
     showParty();
-
-    auto* saveKey = new QShortcut(QKeySequence(Qt::Key_F2), this);
-    connect(saveKey, &QShortcut::activated, this, &MovementWindow::save);
-    auto* cancelKey = new QShortcut(QKeySequence(Qt::Key_F3), this);
-    connect(cancelKey, &QShortcut::activated, this, &MovementWindow::discard);
-}
-
-void MovementWindow::showNotes() {
-    const QString text = m_movements.isOpen() && m_movements.currentRow() >= 0
-                             ? m_movements.value(QStringLiteral("NOTLAR")).toString()
-                             : QString();
-    if (text == m_notes->toPlainText()) return;
-    m_showingNotes = true;
-    m_notes->setPlainText(text);
-    m_showingNotes = false;
 }
 
 void MovementWindow::rereadParty() {

@@ -97,16 +97,13 @@ class MovementWindow : public ui::EntryDialog {
     data::RowSet& m_party;
 
   private:
-    QPushButton* button(const QString& text, const char* name);
     void onValueChanged(const QString& name);
     void writeThrough();
-    void showNotes();
     void rereadParty();
     // False when a field refused what was typed (the user has been told).
     bool commitTyping();
     bool shownAsStored();
 
-    bool m_showingNotes = false;
     QList<ui::PropertyList*> m_lists;
     ui::PropertyList* m_info = nullptr;
     ui::PropertyList* m_detail = nullptr;

@@ -196,33 +196,10 @@ void Frm_Sevkiyat::build() {
     // Enter and Tab walk the fields of both lists as one, in the order they read.
     ui::PropertyList::chainFocus({m_info, m_delivery});
 
-    auto* buttons = new QHBoxLayout;
-    QPushButton* add = button(QStringLiteral("Sevkiyat &Ekle"), "sevkiyatEkle");
-    QPushButton* remove = button(QStringLiteral("Sevkiyat &Sil"), "sevkiyatSil");
-    QPushButton* save = button(QStringLiteral("&Kaydet"), "kaydet");
-    QPushButton* cancel = button(QStringLiteral("&Vazgeç"), "vazgec");
-    buttons->addWidget(add);
-    buttons->addWidget(remove);
-    buttons->addStretch(1);
-    buttons->addWidget(save);
-    buttons->addWidget(cancel);
-    root->addLayout(buttons);
-    connect(add, &QPushButton::clicked, this, &Frm_Sevkiyat::addShipment);
-    connect(remove, &QPushButton::clicked, this, &Frm_Sevkiyat::deleteShipment);
-    connect(save, &QPushButton::clicked, this, &Frm_Sevkiyat::save);
-    connect(cancel, &QPushButton::clicked, this, &Frm_Sevkiyat::discard);
+    root->addLayout(entryButtons(QStringLiteral("Sevkiyat &Ekle"), "sevkiyatEkle", [this] { addShipment(); },
+                                 QStringLiteral("Sevkiyat &Sil"), "sevkiyatSil", [this] { deleteShipment(); }));
 
-    auto* saveKey = new QShortcut(QKeySequence(Qt::Key_F2), this);
-    connect(saveKey, &QShortcut::activated, this, &Frm_Sevkiyat::save);
-    auto* cancelKey = new QShortcut(QKeySequence(Qt::Key_F3), this);
-    connect(cancelKey, &QShortcut::activated, this, &Frm_Sevkiyat::discard);
     resize(860, 520);
-}
-
-QPushButton* Frm_Sevkiyat::button(const QString& text, const char* name) {
-    QPushButton* b = ui::commandButton(text, QString::fromLatin1(name), this);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
 }
 
 void Frm_Sevkiyat::bind() {
@@ -244,19 +221,10 @@ void Frm_Sevkiyat::bind() {
             }
         });
     }
-    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_showingNotes || !m_shipments.isOpen() || m_shipments.currentRow() < 0) return;
-        m_shipments.setValue(QStringLiteral("NOTLAR"), m_notes->toPlainText());
-    });
-    connect(&m_shipments, &data::RowSet::reset, this, &Frm_Sevkiyat::showNotes);
-    connect(&m_shipments, &data::RowSet::currentChanged, this, &Frm_Sevkiyat::showNotes);
-    connect(&m_shipments, &data::RowSet::rowChanged, this, [this](int row) {
-        if (row == m_shipments.currentRow()) showNotes();
-    });
+    bindNotes(m_notes, m_shipments);
     connect(&m_sale, &data::RowSet::reset, this, &Frm_Sevkiyat::showSale);
     connect(&m_sale, &data::RowSet::currentChanged, this, &Frm_Sevkiyat::showSale);
     connect(&m_sale, &data::RowSet::rowChanged, this, &Frm_Sevkiyat::showSale);
-    showNotes();
     showSale();
 }
 
@@ -276,16 +244,6 @@ void Frm_Sevkiyat::showSale() {
 QString Frm_Sevkiyat::saleText(const QString& column) const {
     const QLabel* label = m_saleLabels.value(column);
     return label ? label->text() : QString();
-}
-
-void Frm_Sevkiyat::showNotes() {
-    const QString text = m_shipments.isOpen() && m_shipments.currentRow() >= 0
-                             ? m_shipments.value(QStringLiteral("NOTLAR")).toString()
-                             : QString();
-    if (text == m_notes->toPlainText()) return;
-    m_showingNotes = true;
-    m_notes->setPlainText(text);
-    m_showingNotes = false;
 }
 
 // --- writing ---

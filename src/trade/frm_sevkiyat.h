@@ -57,9 +57,7 @@ class Frm_Sevkiyat : public ui::EntryDialog {
   private:
     void build();
     void bind();
-    QPushButton* button(const QString& text, const char* name);
     void showSale();
-    void showNotes();
     bool commitTyping();
     void writeThrough();
     void warnIfOverDelivered();
@@ -67,7 +65,6 @@ class Frm_Sevkiyat : public ui::EntryDialog {
     data::CompanyData& m_company;
     data::RowSet& m_shipments;
     data::RowSet& m_sale;
-    bool m_showingNotes = false;
     ui::PropertyList* m_info = nullptr;
     ui::PropertyList* m_delivery = nullptr;
     QPlainTextEdit* m_notes = nullptr;

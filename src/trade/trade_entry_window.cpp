@@ -184,7 +184,7 @@ void TradeEntryWindow::placeBesides() {
         grid->getItemPosition(at, &row, &column, &rowSpan, &columnSpan);
         return row;
     };
-    QPushButton* choose = button(QStringLiteral("Seç"), "sec");
+    QPushButton* choose = untabbedButton(QStringLiteral("Seç"), "sec");
     connect(choose, &QPushButton::clicked, this, &TradeEntryWindow::chooseItem);
     const int itemRow = rowOf(m_info->editor(kItem));
     if (itemRow < 0) {
@@ -283,29 +283,10 @@ QWidget* TradeEntryWindow::buildAccountPanel(QWidget* parent) {
 }
 
 QHBoxLayout* TradeEntryWindow::buildButtons() {
-    auto* buttons = new QHBoxLayout;
-    QPushButton* add = button(m_spec.addText, "ekle");
-    QPushButton* remove = button(m_spec.deleteText, "sil");
-    QPushButton* save = button(QStringLiteral("&Kaydet"), "kaydet");
-    QPushButton* cancel = button(QStringLiteral("&Vazgeç"), "vazgec");
-    buttons->addWidget(add);
-    buttons->addWidget(remove);
-    buttons->addStretch(1);
-    buttons->addWidget(save);
-    buttons->addWidget(cancel);
-    connect(add, &QPushButton::clicked, this, &TradeEntryWindow::addRecord);
-    connect(remove, &QPushButton::clicked, this, &TradeEntryWindow::deleteRecord);
-    connect(save, &QPushButton::clicked, this, &TradeEntryWindow::save);
-    connect(cancel, &QPushButton::clicked, this, &TradeEntryWindow::discard);
+    QHBoxLayout* buttons = entryButtons(m_spec.addText, "ekle", [this] { addRecord(); }, m_spec.deleteText,
+                                        "sil", [this] { deleteRecord(); });
     resize(m_spec.size);
     return buttons;
-}
-
-QPushButton* TradeEntryWindow::button(const QString& text, const char* name) {
-    QPushButton* b = ui::commandButton(text, QString::fromLatin1(name), this);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setAutoDefault(false);
-    return b;
 }
 
 // --- opening ---
@@ -360,23 +341,7 @@ void TradeEntryWindow::bind() {
             }
         });
     }
-    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_showingNotes || !m_records.isOpen() || m_records.currentRow() < 0) return;
-        m_records.setValue(QStringLiteral("NOTLAR"), m_notes->toPlainText());
-    });
-    connect(&m_records, &data::RowSet::reset, this, &TradeEntryWindow::showNotes);
-    connect(&m_records, &data::RowSet::currentChanged, this, &TradeEntryWindow::showNotes);
-    connect(&m_records, &data::RowSet::rowChanged, this, [this](int row) {
-        if (row == m_records.currentRow()) showNotes();
-    });
-    showNotes();
-
-    auto* saveKey = new QShortcut(QKeySequence(Qt::Key_F2), this);
-    saveKey->setContext(Qt::WindowShortcut);
-    connect(saveKey, &QShortcut::activated, this, &TradeEntryWindow::save);
-    auto* cancelKey = new QShortcut(QKeySequence(Qt::Key_F3), this);
-    cancelKey->setContext(Qt::WindowShortcut);
-    connect(cancelKey, &QShortcut::activated, this, &TradeEntryWindow::discard);
+    bindNotes(m_notes, m_records);
 }
 
 // --- panels ---
@@ -416,16 +381,6 @@ QString TradeEntryWindow::accountText(const QString& column) const {
 QString TradeEntryWindow::itemText(const QString& column) const {
     const QLabel* label = m_itemLabels.value(column);
     return label ? label->text() : QString();
-}
-
-void TradeEntryWindow::showNotes() {
-    const QString text = m_records.isOpen() && m_records.currentRow() >= 0
-                             ? m_records.value(QStringLiteral("NOTLAR")).toString()
-                             : QString();
-    if (text == m_notes->toPlainText()) return;
-    m_showingNotes = true;
-    m_notes->setPlainText(text);
-    m_showingNotes = false;
 }
 
 // --- writing ---

@@ -101,7 +101,6 @@ class TradeEntryWindow : public ui::EntryDialog {
     data::RowSet& m_records;
 
   private:
-    QPushButton* button(const QString& text, const char* name);
     QWidget* buildItemPanel(QWidget* parent);
     QWidget* buildAccountPanel(QWidget* parent);
     void placeBesides();
@@ -109,11 +108,9 @@ class TradeEntryWindow : public ui::EntryDialog {
     void writeThrough();
     void fillAccountPanel();
     void fillItemPanel();
-    void showNotes();
     bool commitTyping();
     void openShared(const QString& name);
 
-    bool m_showingNotes = false;
     QList<ui::PropertyList*> m_lists;
     ui::PropertyList* m_info = nullptr;
     ui::PropertyList* m_detail = nullptr;

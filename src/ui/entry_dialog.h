@@ -1,8 +1,15 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
+class QHBoxLayout;
 class QPlainTextEdit;
+class QPushButton;
+
+namespace data {
+class RowSet;
+}
 
 namespace ui {
 
@@ -16,6 +23,8 @@ class EntryDialog : public QDialog {
   public:
     // How the opener opened it; 0 once closed.
     int mode() const { return m_mode; }
+    // "Kaydet": writes and commits, then calls finish() and accept().
+    virtual void save() = 0;
     // "Vazgeç": undoes what the window wrote, then calls finish() and reject().
     virtual void discard() = 0;
 
@@ -34,6 +43,17 @@ class EntryDialog : public QDialog {
     // Enter in the notes goes on to the first field (the notes are passed by Tab and come
     // last); Shift+Enter breaks the line.
     void passEnterOn(QPlainTextEdit* notes);
+    // The notes show the NOTLAR of the rows' current row and write what is typed into it.
+    void bindNotes(QPlainTextEdit* notes, data::RowSet& rows);
+
+    // The button row: the window's own two on the left ("İşlem &Ekle", "İşlem &Sil", ...),
+    // "&Kaydet" and "&Vazgeç" on the right, none reached by Tab; F2 and F3 are "Kaydet" and
+    // "Vazgeç" wherever the focus is.
+    QHBoxLayout* entryButtons(const QString& addText, const char* addName, std::function<void()> add,
+                              const QString& deleteText, const char* deleteName,
+                              std::function<void()> remove);
+    // A button of the window that Tab passes by.
+    QPushButton* untabbedButton(const QString& text, const char* name);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -45,6 +65,7 @@ class EntryDialog : public QDialog {
     int m_mode;
     bool m_finished = false;
     QPlainTextEdit* m_notes = nullptr;
+    bool m_showingNotes = false;
 };
 
 }  // namespace ui
