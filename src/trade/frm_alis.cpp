@@ -14,6 +14,7 @@ TradeEntrySpec spec() {
     s.objectName = QStringLiteral("Frm_Alis");
     s.title = QStringLiteral("Alış - İşlemler");
     s.records = QStringLiteral("Tbl_Alis");
+    s.table = QStringLiteral("ALIS");
     s.captionsGroup = ui::customfields::kAlis;
     // The inputs from which the database derives the net quantity and the amount.
     s.writtenAtOnce = {QStringLiteral("DOLU"), QStringLiteral("BOS"), QStringLiteral("MIKTAR"),

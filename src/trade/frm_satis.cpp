@@ -17,6 +17,7 @@ TradeEntrySpec spec() {
     s.objectName = QStringLiteral("Frm_Satis");
     s.title = QStringLiteral("Satış - İşlemler");
     s.records = QStringLiteral("Tbl_Satis");
+    s.table = QStringLiteral("SATIS");
     s.captionsGroup = ui::customfields::kSatis;
     // The inputs from which the database derives the amount, the pending quantity and the
     // postings to stock and account.

@@ -32,6 +32,7 @@ struct TradeEntrySpec {
     QString objectName;
     QString title;
     QString records;            // Tbl_Alis, Tbl_Satis
+    QString table;              // ALIS, SATIS
     QString captionsGroup;      // the company's captions of OZEL_ALAN_1 to _3
     QStringList writtenAtOnce;  // inputs from which the database derives what is shown
     stock::SearchPurpose searchPurpose = stock::SearchPurpose::PurchaseItem;

@@ -710,3 +710,48 @@ TEST_F(PurchaseWindow, KeysEnterEscAndFunctionKeys) {
 }
 
 }  // namespace
+
+// A copy stored as copied ("Satır Kopyala" marks it so that its insert is not processed) is
+// posted to stock and account by "Kaydet", also when nothing in it was changed.
+TEST_P(PurchaseAndSale, ACopySavedUntouchedIsPosted) {
+    const Kind& k = GetParam();
+    const qint64 source = startNew(k);
+    data::RowSet& r = records(k);
+    r.setValue(QStringLiteral("CARI_KART_ID"), m_account);
+    r.setValue(QStringLiteral("STOK_KART_ID"), m_item);
+    r.setValue(QStringLiteral("MIKTAR"), QVariant::fromValue(core::Decimal::fromInteger(3)));
+    r.setValue(QStringLiteral("BIRIM_FIYAT"), QVariant::fromValue(core::Decimal::fromInteger(10)));
+    r.setValue(QStringLiteral("CARI_ISLE"), 1);
+    r.setValue(QStringLiteral("STOK_ISLE"), 1);
+    r.post();
+    m_company.IBTransaction().commitRetaining();
+
+    const QString table = QString::fromLatin1(k.origin);
+    const qint64 copy = fb::nextValue(m_company.IBTransaction(),
+                                      QStringLiteral("GEN_%1_ID").arg(table));
+    fb::Statement::run(m_company.IBTransaction(),
+                       QStringLiteral("execute procedure KOPYA_ISLEMSIZ('%1', :ID)").arg(table),
+                       {{QStringLiteral("ID"), copy}});
+    fb::Statement::run(m_company.IBTransaction(),
+                       QStringLiteral("insert into %1 (ID, TARIH, CARI_KART_ID, STOK_KART_ID, MIKTAR, "
+                                      "BIRIM_FIYAT, TUTAR, CARI_ISLE, STOK_ISLE) select :ID, TARIH, "
+                                      "CARI_KART_ID, STOK_KART_ID, MIKTAR, BIRIM_FIYAT, TUTAR, CARI_ISLE, "
+                                      "STOK_ISLE from %1 where ID = :S")
+                           .arg(table),
+                       {{QStringLiteral("ID"), copy}, {QStringLiteral("S"), source}});
+    const QString produced =
+        QStringLiteral("select count(*) from %1 where %2_ID = :I");
+    ASSERT_EQ(count(produced.arg(QStringLiteral("cari_hareket"), table), copy), 0);
+    r.refresh();
+    ASSERT_TRUE(r.locate(QStringLiteral("ID"), copy));
+    r.edit();
+    EXPECT_TRUE(run(k, [](TradeEntryWindow& w) { w.save(); }));
+    EXPECT_EQ(committedCount(QStringLiteral("select count(*) from cari_hareket where %1_ID = %2")
+                                 .arg(table)
+                                 .arg(copy)),
+              1);
+    EXPECT_EQ(committedCount(QStringLiteral("select count(*) from stok_hareket where %1_ID = %2")
+                                 .arg(table)
+                                 .arg(copy)),
+              1);
+}
