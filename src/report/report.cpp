@@ -470,7 +470,8 @@ class Layout {
     // Places a band on the current page, first moving to a new page when it does not fit
     // (or asks for one) and the page already holds something. `reserve` is what must fit
     // below it on the same page (the rows a keep-together band keeps with it).
-    void place(const CompiledBand& band, double reserve = 0) {
+    // Returns the band as it was put, for what else wants its texts.
+    RenderedBand place(const CompiledBand& band, double reserve = 0) {
         m_column = 0;  // a band across the page ends a row of columns
         RenderedBand r = render(band);
         const bool wantsBreak = band.band->startNewPage ||
@@ -483,6 +484,7 @@ class Layout {
         }
         put(r);
         m_bodyPlaced = true;
+        return r;
     }
 
     // Rows of a multi-column band fill a row of columns left to right, then the next row
@@ -593,9 +595,9 @@ class Layout {
                 if (!s.groups[g].header) continue;
                 const double reserve =
                     s.groups[g].header->band->keepTogether ? render(*s.masterBand).height : 0;
-                place(*s.groups[g].header, reserve);
+                const RenderedBand header = place(*s.groups[g].header, reserve);
                 // The preview's outline lists each group by its header's first text.
-                for (const DisplayItem& d : render(*s.groups[g].header).items)
+                for (const DisplayItem& d : header.items)
                     if (d.kind == DisplayItem::Kind::Text && !d.text.trimmed().isEmpty()) {
                         m_out->outline().push_back({d.text.simplified(), m_out->pageCount() - 1, g});
                         break;
