@@ -11,6 +11,11 @@ Frm_Rapor_Filtre_Detay::~Frm_Rapor_Filtre_Detay() = default;
 DetailFilter Frm_Rapor_Filtre_Detay::filter() const { return {}; }
 void Frm_Rapor_Filtre_Detay::raporla() {}
 
+ReportSetUp setUpDetailedReport(data::CompanyData&, Frm_DataModule_Rapor&, const ReportEntry&,
+                                const ReportInputs&) {
+    return {};
+}
+
 QString detailMovementSql(const DetailFilter&, QList<QPair<QString, QVariant>>*) { return {}; }
 
 }  // namespace reports

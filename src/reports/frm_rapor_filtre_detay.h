@@ -33,4 +33,11 @@ class Frm_Rapor_Filtre_Detay : public QDialog {
 // parameter (never in the text). params receives the parameter values by name.
 QString detailMovementSql(const DetailFilter& filter, QList<QPair<QString, QVariant>>* params);
 
+// Kinds 18 ("(Grup)": the accounts of inputs.accountTreeGroupId) and 19 (every account):
+// fills Tbl_Rapor_Ust with the accounts by UNVANI and Tbl_Rapor_Alt, following it, with the
+// movements that pass inputs.detail; binds "Fr_Rapor_Ust", "Fr_Rapor_Alt", "Fr_Firma" and
+// returns the template "Cari/Cari_Hareket.fr3" of the report folder.
+ReportSetUp setUpDetailedReport(data::CompanyData& company, Frm_DataModule_Rapor& rapor,
+                                const ReportEntry& entry, const ReportInputs& inputs);
+
 }  // namespace reports
