@@ -96,6 +96,9 @@ public:
     // last one.
     void setMaster(RowSet* master, const QString& masterColumn, const QString& param = {});
     RowSet* master() const { return m_master; }
+    const QString& masterColumn() const { return m_masterColumn; }
+    // The parameter that takes the master's column (upper case).
+    const QString& masterParam() const { return m_masterParam; }
 
     // --- open, close, re-read ---
     // 0 (the default) reads every row in open() and refresh(). N > 0 reads the first N rows

@@ -565,9 +565,14 @@ class Layout {
         const Section& s = m_cur->sections[index];
         std::vector<int> rows;
         const int count = s.master->rowCount();
+        rows.reserve(std::size_t(count));
         for (int r = 0; r < count; ++r) {
-            s.master->setRow(r);
-            if (passes(s.masterFilter, m_env)) rows.push_back(r);
+            // Only a filter needs the row: a move re-reads a detail that follows the master.
+            if (s.masterFilter.isValid()) {
+                s.master->setRow(r);
+                if (!passes(s.masterFilter, m_env)) continue;
+            }
+            rows.push_back(r);
         }
         const int levels = int(s.groups.size());
         std::vector<QVariant> groupValues(levels);

@@ -123,6 +123,19 @@ std::optional<report::PreparedReport> Frm_DataModule_Rapor::prepareWith(
             r.setProgress(nullptr);
         }
     } unbind{m_report};
+    // Details that keep their rows per master row for this preparation let their link go
+    // again however it ends; a failure to read them again then is of no more use to anyone.
+    struct Release {
+        std::vector<std::unique_ptr<RowSetDataset>>& datasets;
+        ~Release() {
+            for (const auto& d : datasets) {
+                try {
+                    d->finishPreparation();
+                } catch (const fb::DbError&) {
+                }
+            }
+        }
+    } release{datasets};
     // A long report shows how far it got and can be stopped; a short one shows nothing.
     QElapsedTimer clock;
     clock.start();
@@ -161,10 +174,19 @@ std::optional<report::PreparedReport> Frm_DataModule_Rapor::prepareWith(
             if (!d->rowSet().master())
                 positions.push_back({&d->rowSet(), d->rowSet().currentRow()});
         }
+        // A detail under many master rows is read once for each of them, however often the
+        // layout comes back to it (page totals lay the report out twice).
+        for (const auto& d : datasets) {
+            const data::RowSet* master = d->rowSet().master();
+            if (!master || master->rowCount() < 2) continue;
+            for (const auto& m : datasets)
+                if (&m->rowSet() == master) d->keepRowsPerMaster();
+        }
         report::PreparedReport pages = m_report.prepare();
         // The windows behind the report go on showing the rows they stood on.
         for (const Position& p : positions)
             if (p.row >= 0) p.rows->moveTo(p.row);
+        for (const auto& d : datasets) d->finishPreparation();
         return pages;
     } catch (const report::ReportError& e) {
         wait.release();
