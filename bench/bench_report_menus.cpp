@@ -18,7 +18,8 @@
 // Memory: each listing is prepared and exported in a process of its own over ranges of a week
 // to a quarter, and its peak resident size is printed beside the page count.
 //
-// Run: bench_report_menus [bakiye|cari|stok|bare|memory|all] [--runs N]
+// Run: bench_report_menus [bakiye|cari|stok|bare|memory|all] [--runs N] [--statistics]
+// on a copy of the large company; --statistics recomputes the copy's index statistics first.
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -420,7 +421,36 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     const bench::Sizes sizes = bench::scaledSizes();
-    const QString path = bench::benchDatabase(bench::defaultBenchPath(sizes), sizes);
+    const QString shared = bench::benchDatabase(bench::defaultBenchPath(sizes), sizes);
+    // A copy, so that what a run does to the file (index statistics) stays out of the others'
+    // database; the child processes of the memory figures are given it.
+    QString path = qEnvironmentVariable("ZARVO_BENCH_REPORT_COPY");
+    if (path.isEmpty()) {
+        path = QFileInfo(shared).path() + QStringLiteral("/report-menus-copy.fdb");
+        QFile::remove(path);
+        if (!QFile::copy(shared, path)) {
+            std::fprintf(stderr, "cannot copy %s\n", qPrintable(shared));
+            return 1;
+        }
+        QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        qputenv("ZARVO_BENCH_REPORT_COPY", path.toLocal8Bit());
+        if (app.arguments().contains(QStringLiteral("--statistics"))) {
+            // The engine's index statistics are taken when an index is built, so on a
+            // database filled after its indexes they describe empty tables.
+            fb::Database db = fb::Database::attach(params(path));
+            fb::Transaction tr(db);
+            std::vector<QString> indexes;
+            fb::Statement names(tr, QStringLiteral(
+                "select trim(rdb$index_name) from rdb$indices where coalesce(rdb$system_flag, 0) = 0"));
+            names.execute();
+            while (names.next()) indexes.push_back(names.value(0).toString());
+            names.closeCursor();
+            for (const QString& index : indexes)
+                fb::Statement::run(tr, QStringLiteral("SET STATISTICS INDEX ") + index);
+            tr.commit();
+            std::printf("index statistics recomputed on the copy (%zu indexes)\n", indexes.size());
+        }
+    }
 
     const auto report = [](const QString& key) -> const Report* {
         for (const Report* r : {&kBakiye, &kCari, &kStok})
@@ -439,6 +469,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
             runs = std::max(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--statistics"))
+            continue;
         else
             what = args[i];
     }
