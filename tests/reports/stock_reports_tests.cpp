@@ -425,6 +425,10 @@ TEST_F(StockReportTest, EveryEntryPrintsItsShippedTemplate) {
         if (movements) {
             EXPECT_TRUE(text.contains(QStringLiteral("12.03.2026"))) << text.toStdString();
         }
+        // The account-based listing has no item level: its items' row set stays empty.
+        if (e.kind == 102) {
+            EXPECT_EQ(rs("Tbl_Rapor_Ust").rowCount(), 0);
+        }
         reports::closeReportRowSets(m_data);
     }
 }
