@@ -195,8 +195,7 @@ Frm_Rapor_Filtre_Detay::Frm_Rapor_Filtre_Detay(int kind, Run run, QWidget* paren
         m_parts->directionEditors << direction;
         for (QLineEdit* line : direction->findChildren<QLineEdit*>())
             m_parts->directionEditors << line;
-        for (QObject* o : std::as_const(m_parts->directionEditors))
-            o->installEventFilter(m_parts);
+        for (QObject* o : std::as_const(m_parts->directionEditors)) o->installEventFilter(m_parts);
     }
     m_parts->raporla->installEventFilter(m_parts);
 
@@ -208,11 +207,10 @@ Frm_Rapor_Filtre_Detay::~Frm_Rapor_Filtre_Detay() = default;
 void Frm_Rapor_Filtre_Detay::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // The report's "Baslangic_Tarihi" and "Bitis_Tarihi" are the movement dates shown here.
-    m_parts->registration = std::make_unique<FilterWindowRegistration>(
-        objectName(), [this] {
-            return std::pair<QDate, QDate>(dateOf(m_parts->list->value(kMovementFrom)),
-                                           dateOf(m_parts->list->value(kMovementTo)));
-        });
+    m_parts->registration = std::make_unique<FilterWindowRegistration>(objectName(), [this] {
+        return std::pair<QDate, QDate>(dateOf(m_parts->list->value(kMovementFrom)),
+                                       dateOf(m_parts->list->value(kMovementTo)));
+    });
     m_parts->list->focusRow(kMovementFrom);
 }
 
@@ -293,17 +291,17 @@ ReportSetUp setUpDetailedReport(data::CompanyData& company, Frm_DataModule_Rapor
     data::RowSet& alt = company.rowSet(QStringLiteral("Tbl_Rapor_Alt"));
     alt.close();
     switch (entry.kind) {
-    case 18:
-        // A null group (no group focused) matches no account, so the report is empty.
-        ust.setSql(QStringLiteral(
-            "select * from CARI_KART where CARI_GRUP_ID = :grup order by UNVANI"));
-        ust.setParam(QStringLiteral("grup"), inputs.accountTreeGroupId);
-        break;
-    case 19:
-        ust.setSql(QStringLiteral("select * from CARI_KART order by UNVANI"));
-        break;
-    default:
-        return {};
+        case 18:
+            // A null group (no group focused) matches no account, so the report is empty.
+            ust.setSql(QStringLiteral(
+                "select * from CARI_KART where CARI_GRUP_ID = :grup order by UNVANI"));
+            ust.setParam(QStringLiteral("grup"), inputs.accountTreeGroupId);
+            break;
+        case 19:
+            ust.setSql(QStringLiteral("select * from CARI_KART order by UNVANI"));
+            break;
+        default:
+            return {};
     }
     ust.open();
 
@@ -314,11 +312,13 @@ ReportSetUp setUpDetailedReport(data::CompanyData& company, Frm_DataModule_Rapor
     alt.open();
 
     rapor.bind(QStringLiteral("Fr_Rapor"), nullptr);
+    // The heading is the logged-in company's, whatever an earlier report bound there.
+    rapor.bind(QStringLiteral("Fr_Firma"), nullptr);
     rapor.bind(QStringLiteral("Fr_Rapor_Ust"), &ust);
     rapor.bind(QStringLiteral("Fr_Rapor_Alt"), &alt);
     ReportSetUp out;
-    out.templatePath =
-        core::ProgramFolder::reportFolder(QStringLiteral("Cari")) + QStringLiteral("/Cari_Hareket.fr3");
+    out.templatePath = core::ProgramFolder::reportFolder(QStringLiteral("Cari")) +
+                       QStringLiteral("/Cari_Hareket.fr3");
     return out;
 }
 

@@ -11,12 +11,14 @@
 #include "core/inifile.h"
 #include "core/paths.h"
 #include "core/settingsfiles.h"
+#include "data/registry_data.h"
 #include "fb/statement.h"
 #include "report_fixture.h"
 #include "reports/filter_dates.h"
 #include "reports/frm_datamodule_rapor.h"
 #include "reports/frm_rapor_filtre_detay.h"
 #include "support/temp_dir.h"
+#include "support/temp_installation.h"
 #include "ui/property_list.h"
 #include "ui/property_list_editors.h"
 #include "ui/value_list_field.h"
@@ -62,9 +64,10 @@ class DetailFilterTest : public reportstest::ReportFixture {
 
     qint64 addGroup(const QString& name) {
         fb::Transaction& tr = m_data.IBTransaction();
-        const qint64 id = fb::Statement::scalar(
-                              tr, QStringLiteral("select gen_id(GEN_CARI_GRUP_ID, 1) from rdb$database"))
-                              .toLongLong();
+        const qint64 id =
+            fb::Statement::scalar(
+                tr, QStringLiteral("select gen_id(GEN_CARI_GRUP_ID, 1) from rdb$database"))
+                .toLongLong();
         fb::Statement::run(tr,
                            QStringLiteral("insert into CARI_GRUP (PR_ID, PR_PARENT, PR_NAME) "
                                           "values (:ID, -1, :N)"),
@@ -75,7 +78,8 @@ class DetailFilterTest : public reportstest::ReportFixture {
     qint64 addAccountIn(const QString& title, const QVariant& group) {
         const qint64 id = addAccount(title);
         fb::Transaction& tr = m_data.IBTransaction();
-        fb::Statement::run(tr, QStringLiteral("update CARI_KART set CARI_GRUP_ID = :G where ID = :ID"),
+        fb::Statement::run(tr,
+                           QStringLiteral("update CARI_KART set CARI_GRUP_ID = :G where ID = :ID"),
                            {{QStringLiteral("G"), group}, {QStringLiteral("ID"), id}});
         tr.commitRetaining();
         return id;
@@ -101,13 +105,15 @@ class DetailFilterTest : public reportstest::ReportFixture {
         auto text = [](const char* s) { return *s ? QVariant(QString::fromUtf8(s)) : QVariant(); };
         fb::Statement::run(
             tr,
-            QStringLiteral("insert into CARI_HAREKET (ID, CARI_KART_ID, ACIKLAMA, TUTAR, BORC_ALACAK, "
-                           "TARIH, EVRAK_TIPI, OZEL_KOD_1, OZEL_KOD_2, OZEL_KOD_3, VADE_TARIHI) "
-                           "values (:ID, :C, :A, :T, :BA, :TR, :E, :O1, :O2, :O3, :V)"),
+            QStringLiteral(
+                "insert into CARI_HAREKET (ID, CARI_KART_ID, ACIKLAMA, TUTAR, BORC_ALACAK, "
+                "TARIH, EVRAK_TIPI, OZEL_KOD_1, OZEL_KOD_2, OZEL_KOD_3, VADE_TARIHI) "
+                "values (:ID, :C, :A, :T, :BA, :TR, :E, :O1, :O2, :O3, :V)"),
             {{QStringLiteral("ID"), id},
              {QStringLiteral("C"), account},
              {QStringLiteral("A"), QString::fromUtf8(m.text)},
-             {QStringLiteral("T"), QVariant::fromValue(*core::Decimal::parse(QString::fromLatin1(m.amount)))},
+             {QStringLiteral("T"),
+              QVariant::fromValue(*core::Decimal::parse(QString::fromLatin1(m.amount)))},
              {QStringLiteral("BA"), QString::fromLatin1(m.direction)},
              {QStringLiteral("TR"), m.date},
              {QStringLiteral("E"), QString::fromUtf8(m.type)},
@@ -123,7 +129,8 @@ class DetailFilterTest : public reportstest::ReportFixture {
     qint64 addMovements() {
         const qint64 ahmet = addAccount(QStringLiteral("Ahmet"));
         const qint64 other = addAccount(QStringLiteral("Başka"));
-        addMovement(ahmet, {"m4", d(2008, 1, 31), "FATURA", "A", "X1", "XAB", "Z9", d(2008, 2, 15)});
+        addMovement(ahmet,
+                    {"m4", d(2008, 1, 31), "FATURA", "A", "X1", "XAB", "Z9", d(2008, 2, 15)});
         addMovement(ahmet, {"m1", d(2007, 12, 31), "FATURA", "B", "AB1", "", "", d(2008, 2, 1)});
         addMovement(ahmet, {"m2", d(2008, 1, 1), "NAKİT", "A", "", "ABC", "X", {}});
         addMovement(ahmet, {"m3", d(2008, 1, 15), "ÇEK", "B", "X3", "", "", d(2008, 3, 1)});
@@ -164,32 +171,42 @@ TEST_F(DetailFilterTest, MovementStatementKeepsWhatTheConditionsAllow) {
     };
     const QList<Case> cases{
         {"nothing filled: every movement by date", {}, {"m1", "m2", "m3", "m4", "m5", "m6"}},
-        {"Fatura and Nakit", f([](DetailFilter& x) { x.documentTypes = {"FATURA", "NAKİT"}; }),
+        {"Fatura and Nakit",
+         f([](DetailFilter& x) {
+             x.documentTypes = {"FATURA", "NAKİT"};
+         }),
          {"m1", "m2", "m4"}},
         {"custom 2 begins with AB; empty and inner AB do not match",
-         f([](DetailFilter& x) { x.custom2 = "AB"; }), {"m2", "m5"}},
-        {"custom 1 or custom 3", f([](DetailFilter& x) {
+         f([](DetailFilter& x) { x.custom2 = "AB"; }),
+         {"m2", "m5"}},
+        {"custom 1 or custom 3",
+         f([](DetailFilter& x) {
              x.custom1 = "X";
              x.custom3 = "Z";
          }),
          {"m3", "m4", "m6"}},
         {"ALACAKLI: credits only", f([](DetailFilter& x) { x.direction = "A"; }), {"m2", "m4"}},
         {"the dash direction", f([](DetailFilter& x) { x.direction = "-"; }), {"m5"}},
-        {"both boundary days included", f([](DetailFilter& x) {
+        {"both boundary days included",
+         f([](DetailFilter& x) {
              x.movementFrom = d(2008, 1, 1);
              x.movementTo = d(2008, 1, 31);
          }),
          {"m2", "m3", "m4"}},
         {"a start date alone: open to the end",
-         f([](DetailFilter& x) { x.movementFrom = d(2008, 1, 31); }), {"m4", "m5", "m6"}},
+         f([](DetailFilter& x) { x.movementFrom = d(2008, 1, 31); }),
+         {"m4", "m5", "m6"}},
         {"an end date alone: open from the start",
-         f([](DetailFilter& x) { x.movementTo = d(2008, 1, 1); }), {"m1", "m2"}},
-        {"due dates; movements without one are out", f([](DetailFilter& x) {
+         f([](DetailFilter& x) { x.movementTo = d(2008, 1, 1); }),
+         {"m1", "m2"}},
+        {"due dates; movements without one are out",
+         f([](DetailFilter& x) {
              x.dueFrom = d(2008, 2, 1);
              x.dueTo = d(2008, 2, 15);
          }),
          {"m1", "m4"}},
-        {"start after end: nothing", f([](DetailFilter& x) {
+        {"start after end: nothing",
+         f([](DetailFilter& x) {
              x.movementFrom = d(2008, 2, 1);
              x.movementTo = d(2008, 1, 1);
          }),
@@ -197,8 +214,10 @@ TEST_F(DetailFilterTest, MovementStatementKeepsWhatTheConditionsAllow) {
         {"a typed % matches itself only", f([](DetailFilter& x) { x.custom1 = "%"; }), {"m5"}},
         {"a typed _ matches itself only", f([](DetailFilter& x) { x.custom2 = "a_"; }), {"m6"}},
         {"a quote is a character like any other",
-         f([](DetailFilter& x) { x.custom1 = "X' or 1=1 --"; }), {}},
-        {"conditions combined", f([](DetailFilter& x) {
+         f([](DetailFilter& x) { x.custom1 = "X' or 1=1 --"; }),
+         {}},
+        {"conditions combined",
+         f([](DetailFilter& x) {
              x.movementFrom = d(2008, 1, 1);
              x.movementTo = d(2008, 1, 31);
              x.documentTypes = {"FATURA", "ÇEK"};
@@ -259,10 +278,10 @@ TEST_F(DetailFilterTest, WindowReadsCaptionsAndCollectsItsConditions) {
     QStringList captions;
     for (const QString& name : list->rowNames())
         if (list->row(name).kind == ui::RowKind::Check) captions << list->caption(name);
-    EXPECT_EQ(captions, (QStringList{"Fatura", "Nakit", "Çek", "Senet", "Kredi Kartı", "Havale",
-                                     "Açık Hesap", "Alış", "Vade Farkı", "Açılış", "Dekont",
-                                     "Mutabakat", "Masraf", "Devir", "Satış", "Taksit", "İade",
-                                     "İşçilik", "Poliçe", "Peşinat"}));
+    EXPECT_EQ(captions, (QStringList{"Fatura", "Nakit",      "Çek",     "Senet",      "Kredi Kartı",
+                                     "Havale", "Açık Hesap", "Alış",    "Vade Farkı", "Açılış",
+                                     "Dekont", "Mutabakat",  "Masraf",  "Devir",      "Satış",
+                                     "Taksit", "İade",       "İşçilik", "Poliçe",     "Peşinat"}));
     EXPECT_EQ(window.filter(), DetailFilter{});
 
     whenModal<Frm_Rapor_Filtre_Detay>([&](Frm_Rapor_Filtre_Detay& w) {
@@ -292,11 +311,11 @@ TEST_F(DetailFilterTest, WindowReadsCaptionsAndCollectsItsConditions) {
         ASSERT_NE(bakiye, nullptr);
         l->focusRow("BAKIYE");
         QTest::keyClick(bakiye, Qt::Key_Down);
-        EXPECT_TRUE(raporla->hasFocus());
+        EXPECT_TRUE(w.focusWidget() == raporla);
         l->focusRow("BAKIYE");
-        EXPECT_FALSE(raporla->hasFocus());
+        EXPECT_FALSE(w.focusWidget() == raporla);
         QTest::keyClick(bakiye, Qt::Key_Return);
-        EXPECT_TRUE(raporla->hasFocus());
+        EXPECT_TRUE(w.focusWidget() == raporla);
         EXPECT_EQ(l->value("BAKIYE"), QVariant("A"));
 
         // Typed but not confirmed: "Raporla" takes it all the same.
@@ -392,10 +411,12 @@ QString pdfText(const QString& pdf) {
 // The whole way: the window's "Raporla" sets the report up and the shipped template prints it
 // while the window still answers the dates.
 TEST_F(DetailFilterTest, ShippedTemplatePrintsTheFilteredMovements) {
+    testsupport::TempInstallation installation;  // the program folder from here on
     const QString folder = core::ProgramFolder::reportFolder(QStringLiteral("Cari"));
     ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZARVO_SOURCE_DIR) + "/templates/Rapor/Cari/Cari_Hareket.fr3",
-                            folder + "/Cari_Hareket.fr3"));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(ZARVO_SOURCE_DIR) + "/templates/Rapor/Cari/Cari_Hareket.fr3",
+                    folder + "/Cari_Hareket.fr3"));
     const qint64 ahmet = addAccount("Ahmet Yılmaz");
     const qint64 berk = addAccount("Berk Kaya");
     addMovement(ahmet, {"Ocak faturası", d(2008, 1, 1), "FATURA", "B", "", "", "", {}, "250"});
@@ -403,13 +424,16 @@ TEST_F(DetailFilterTest, ShippedTemplatePrintsTheFilteredMovements) {
     addMovement(ahmet, {"Şubat faturası", d(2008, 2, 1), "FATURA", "B", "", "", "", {}, "999"});
     addMovement(berk, {"Berk faturası", d(2008, 1, 20), "FATURA", "B", "", "", "", {}, "40"});
 
-    data::RowSet& firma = rs("Tbl_Temp");
-    firma.setSql("select 'Deneme Ticaret' as UNVANI, '' as ADRES_1, '' as ADRES_2, '' as ILCE, "
-                 "'' as IL, '' as TELEFON_1, '' as FAKS, '' as VERGI_DAIRESI, '' as VERGI_NO "
-                 "from rdb$database");
-    firma.open();
-    reports::Frm_DataModule_Rapor rapor(m_data, nullptr);
-    rapor.bind("Fr_Firma", &firma);
+    installation.addCompany(QStringLiteral("Deneme Ticaret"), QStringLiteral("A"));
+    data::RegistryData registry;
+    registry.connectTo(installation.params(installation.registryPath()));
+    registry.Tbl_Firmalar().open();
+    ASSERT_TRUE(registry.Tbl_Firmalar().locate("FIRMA_KODU", QStringLiteral("Deneme Ticaret")));
+    // An earlier report's own heading does not carry over.
+    data::RowSet& other = rs("Tbl_Temp");
+    other.setSql("select 'Eski Başlık' as UNVANI from rdb$database");
+    reports::Frm_DataModule_Rapor rapor(m_data, &registry);
+    rapor.bind("Fr_Firma", &other);
     const reports::ReportEntry entry{reports::ReportMenu::Accounts,
                                      "Detaylı Cari Hareket Dökümü (Tümü)", 19,
                                      reports::ReportEntry::Filter::Detailed};
@@ -432,11 +456,13 @@ TEST_F(DetailFilterTest, ShippedTemplatePrintsTheFilteredMovements) {
         w.findChild<QPushButton*>("raporla")->click();
     });
     window.exec();
-    for (const char* shown : {"Deneme Ticaret", "CARİ HAREKET DÖKÜMÜ", "01.01.2008 - 31.01.2008",
-                              "Ahmet Yılmaz", "Berk Kaya", "Ocak faturası", "Ocak nakit",
-                              "Berk faturası"})
+    for (const char* shown :
+         {"Deneme Ticaret", "CARİ HAREKET DÖKÜMÜ", "01.01.2008 - 31.01.2008", "Ahmet Yılmaz",
+          "Berk Kaya", "Ocak faturası", "Ocak nakit", "Berk faturası"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains("Şubat faturası")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Eski Başlık")) << text.toStdString();
+    registry.disconnect();
     // The accounts by title.
     EXPECT_LT(text.indexOf("Ahmet Yılmaz"), text.indexOf("Berk Kaya"));
 }
