@@ -143,6 +143,10 @@ struct Frm_Rapor_Filtre_Detay::Parts : QObject {
             window->raporla();
             return true;
         }
+        if (watched == kapat && enter) {
+            window->reject();
+            return true;
+        }
         if (directionEditors.contains(watched) && (enter || key->key() == Qt::Key_Down)) {
             raporla->setFocus(Qt::TabFocusReason);
             return true;
@@ -198,6 +202,7 @@ Frm_Rapor_Filtre_Detay::Frm_Rapor_Filtre_Detay(int kind, Run run, QWidget* paren
         for (QObject* o : std::as_const(m_parts->directionEditors)) o->installEventFilter(m_parts);
     }
     m_parts->raporla->installEventFilter(m_parts);
+    m_parts->kapat->installEventFilter(m_parts);
 
     list.focusRow(kMovementFrom);
 }

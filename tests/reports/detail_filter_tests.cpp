@@ -345,12 +345,20 @@ TEST_F(DetailFilterTest, WindowReadsCaptionsAndCollectsItsConditions) {
 }
 
 TEST_F(DetailFilterTest, KapatClosesWithoutRunning) {
-    bool ran = false;
-    Frm_Rapor_Filtre_Detay window(18, [&](const DetailFilter&) { ran = true; });
-    whenModal<Frm_Rapor_Filtre_Detay>(
-        [](Frm_Rapor_Filtre_Detay& w) { w.findChild<QPushButton*>("kapat")->click(); });
-    EXPECT_EQ(window.exec(), QDialog::Rejected);
-    EXPECT_FALSE(ran);
+    // Clicked, or reached with the keyboard and Enter pressed.
+    for (bool byKey : {false, true}) {
+        bool ran = false;
+        Frm_Rapor_Filtre_Detay window(18, [&](const DetailFilter&) { ran = true; });
+        whenModal<Frm_Rapor_Filtre_Detay>([byKey](Frm_Rapor_Filtre_Detay& w) {
+            auto* kapat = w.findChild<QPushButton*>("kapat");
+            if (byKey)
+                QTest::keyClick(kapat, Qt::Key_Return);
+            else
+                kapat->click();
+        });
+        EXPECT_EQ(window.exec(), QDialog::Rejected) << byKey;
+        EXPECT_FALSE(ran);
+    }
 }
 
 TEST_F(DetailFilterTest, GroupReportListsTheGroupsAccountsWithTheirMovements) {
