@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "core/decimal.h"
@@ -20,6 +22,7 @@
 #include "reports/filter_dates.h"
 #include "reports/frm_datamodule_rapor.h"
 #include "reports/frm_rapor_filtre.h"
+#include "reports/frm_rapor_onizleme.h"
 #include "reports/report_catalog.h"
 #include "support/temp_installation.h"
 #include "ui/date_edit.h"
@@ -592,6 +595,67 @@ TEST_F(AccountReportsTest, StatementWindowPrintsTheSelectedMovementsReceipt) {
         EXPECT_TRUE(printed.contains(QStringLiteral("Nur Çelik")))
             << entry << printed.toStdString();
     }
+}
+
+// Acts on the modal window of the type once the event loop runs (inside its exec()).
+template <class Window>
+void whenModal(std::function<void(Window&)> act) {
+    QTimer::singleShot(0, [act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* window = qobject_cast<Window*>(modal)) {
+            act(*window);
+            return;
+        }
+        ADD_FAILURE() << "expected a modal " << Window::staticMetaObject.className();
+        if (modal) modal->close();
+    });
+}
+
+// From the menu: the filter window asks for the dates, the preview shows the report over
+// them while the window is still open, and closing the preview closes the window; the next
+// report opens it afresh, its dates empty.
+TEST_F(AccountReportsTest, MenuEntryRunsThroughTheFilterWindowAndItsPreview) {
+    const qint64 g = group(QStringLiteral("Bayiler"));
+    const qint64 x = account(QStringLiteral("Ali Yılmaz"), g);
+    move(x, QDate(2026, 3, 3), "B", "75", QStringLiteral("mart"));
+    move(x, QDate(2025, 3, 3), "B", "1000", QStringLiteral("geçen yıl"));
+    const ReportEntry* entry =
+        reports::findReportEntry(ReportMenu::Accounts, QStringLiteral("Bakiye Listesi (Tümü)"));
+    ASSERT_TRUE(entry);
+    ASSERT_EQ(Frm_DataModule_Rapor::current(), m_module.get());
+
+    QString previewed;
+    bool filterClosedAfter = false;
+    whenModal<reports::Frm_Rapor_Filtre>([&](reports::Frm_Rapor_Filtre& window) {
+        EXPECT_EQ(window.kind(), 7);
+        window.setDates(QDate(2026, 1, 1), QDate(2026, 12, 31));
+        whenModal<reports::Frm_Rapor_Onizleme>([&](reports::Frm_Rapor_Onizleme& preview) {
+            previewed = pdfText(preview.pages(), m_dir.file(QStringLiteral("onizleme.pdf")));
+            preview.close();
+        });
+        window.raporla();
+        filterClosedAfter = !window.isVisible();
+    });
+    reports::runReportEntry(
+        m_data, *entry, [&] { return inputs(x); }, nullptr);
+    EXPECT_TRUE(filterClosedAfter);
+    EXPECT_TRUE(m_dialogs.shown().isEmpty()) << m_dialogs.texts().join('\n').toStdString();
+    EXPECT_TRUE(previewed.contains(QStringLiteral("01.01.2026 - 31.12.2026")))
+        << previewed.toStdString();
+    EXPECT_TRUE(previewed.contains(QStringLiteral("Ali Yılmaz"))) << previewed.toStdString();
+    EXPECT_TRUE(previewed.contains(money("75"))) << previewed.toStdString();
+    EXPECT_FALSE(previewed.contains(money("1000"))) << previewed.toStdString();
+    EXPECT_FALSE(rs("Tbl_Rapor").isOpen());
+    EXPECT_FALSE(reports::openFilterDates(nullptr, nullptr));
+
+    bool emptyAgain = false;
+    whenModal<reports::Frm_Rapor_Filtre>([&](reports::Frm_Rapor_Filtre& window) {
+        emptyAgain = !window.startDate().isValid() && !window.endDate().isValid();
+        window.reject();
+    });
+    reports::runReportEntry(
+        m_data, *entry, [&] { return inputs(x); }, nullptr);
+    EXPECT_TRUE(emptyAgain);
 }
 
 // --- the date filter window ---
