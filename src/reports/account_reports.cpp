@@ -162,16 +162,20 @@ ReportSetUp balanceList(RowSets& rs, Frm_DataModule_Rapor& rapor, int kind,
         having = QStringLiteral(" having round(sum(h.BORC_TUTAR) - sum(h.ALACAK_TUTAR), 2) > 0");
     else if (kind == kAlacaklilarGrup || kind == kAlacaklilarTumu)
         having = QStringLiteral(" having round(sum(h.BORC_TUTAR) - sum(h.ALACAK_TUTAR), 2) < 0");
-    // Grouped by the account's key too: two accounts that share a title and code keep
-    // their own lines instead of adding up into one.
+    // One line per account (two accounts that share a title and code keep their own lines
+    // instead of adding up into one). The movements are summed by the account's key before
+    // its texts join them: grouping a year's movements by the titles themselves sorts every
+    // movement on its texts. "+ 0" keeps the engine from walking the key's index in order,
+    // which reads the movements one account at a time across the whole table.
     rs.unlinkDetail();
     rs.rapor.setSql(
-        QStringLiteral("select sum(h.BORC_TUTAR) as BORC_TUTAR, sum(h.ALACAK_TUTAR) as "
-                       "ALACAK_TUTAR, k.CARI_KODU, k.UNVANI, k.TEL_NO_1, k.GSM_NO from "
-                       "CARI_HAREKET h join CARI_KART k on k.ID = h.CARI_KART_ID where h.TARIH "
-                       "between :bas and :bit") +
-        (group ? QStringLiteral(" and k.CARI_GRUP_ID = :grup") : QString()) +
-        QStringLiteral(" group by k.CARI_KODU, k.UNVANI, k.TEL_NO_1, k.GSM_NO, k.ID") + having +
+        QStringLiteral("select s.BORC_TUTAR, s.ALACAK_TUTAR, k.CARI_KODU, k.UNVANI, k.TEL_NO_1, "
+                       "k.GSM_NO from (select h.CARI_KART_ID + 0 as CARI_KART_ID, "
+                       "sum(h.BORC_TUTAR) as BORC_TUTAR, sum(h.ALACAK_TUTAR) as ALACAK_TUTAR "
+                       "from CARI_HAREKET h where h.TARIH between :bas and :bit group by 1") +
+        having +
+        QStringLiteral(") s join CARI_KART k on k.ID = s.CARI_KART_ID") +
+        (group ? QStringLiteral(" where k.CARI_GRUP_ID = :grup") : QString()) +
         QStringLiteral(" order by k.UNVANI, k.ID"));
     setRange(rs.rapor, inputs);
     if (group) rs.rapor.setParam(QStringLiteral("grup"), inputs.accountGroupId);

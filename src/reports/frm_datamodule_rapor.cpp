@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <QSet>
 #include <vector>
 
 #include "core/dialogs.h"
@@ -110,6 +111,7 @@ std::optional<report::PreparedReport> Frm_DataModule_Rapor::prepareWith(
     ui::WaitCursor wait;
     // Datasets live for this preparation only; the engine holds pointers to them.
     std::vector<std::unique_ptr<RowSetDataset>> datasets;
+    std::vector<QString> names;  // the name each dataset is bound under
     struct Position {
         data::RowSet* rows;
         int row;
@@ -164,6 +166,7 @@ std::optional<report::PreparedReport> Frm_DataModule_Rapor::prepareWith(
             data::RowSet* rows = boundRowSet(name);
             if (!rows) continue;
             datasets.push_back(std::make_unique<RowSetDataset>(*rows));
+            names.push_back(name);
             m_report.bindDataset(name, datasets.back().get());
         }
         // Masters before their details: a detail opened first would read for no master row.
@@ -175,12 +178,25 @@ std::optional<report::PreparedReport> Frm_DataModule_Rapor::prepareWith(
                 positions.push_back({&d->rowSet(), d->rowSet().currentRow()});
         }
         // A detail under many master rows is read once for each of them, however often the
-        // layout comes back to it (page totals lay the report out twice).
-        for (const auto& d : datasets) {
-            const data::RowSet* master = d->rowSet().master();
+        // layout comes back to it (page totals lay the report out twice); only where the
+        // template prints it as the detail of its own master, which is where the layout
+        // tells it each move of the master.
+        QSet<QPair<QString, QString>> details;  // (detail, master) dataset names, lower case
+        for (const report::Page& page : m_report.reportTemplate().pages) {
+            QString master;
+            for (const report::Band& band : page.bands) {
+                if (band.kind == report::BandKind::MasterData) master = band.dataset.toLower();
+                if (band.kind == report::BandKind::DetailData && !master.isEmpty())
+                    details.insert({band.dataset.toLower(), master});
+            }
+        }
+        for (std::size_t i = 0; i < datasets.size(); ++i) {
+            const data::RowSet* master = datasets[i]->rowSet().master();
             if (!master || master->rowCount() < 2) continue;
-            for (const auto& m : datasets)
-                if (&m->rowSet() == master) d->keepRowsPerMaster();
+            for (std::size_t m = 0; m < datasets.size(); ++m)
+                if (&datasets[m]->rowSet() == master &&
+                    details.contains({names[i].toLower(), names[m].toLower()}))
+                    datasets[i]->keepRowsPerMaster();
         }
         report::PreparedReport pages = m_report.prepare();
         // The windows behind the report go on showing the rows they stood on.

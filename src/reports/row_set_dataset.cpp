@@ -74,12 +74,13 @@ QStringList RowSetDataset::fieldNames() const {
 }
 
 int RowSetDataset::rowCount() const {
-    if (m_blocker) return m_current ? int(m_current->size()) : 0;
+    // Until the master's first move the row set holds the rows of its current row.
+    if (m_current) return int(m_current->size());
     return m_rows.rowCount();
 }
 
 void RowSetDataset::setRow(int row) {
-    if (m_blocker) {
+    if (m_current) {
         m_row = row;
         return;
     }
@@ -90,8 +91,8 @@ void RowSetDataset::setRow(int row) {
 QVariant RowSetDataset::value(const QString& field) const {
     const int column = m_rows.columnIndex(field);
     if (column < 0) return {};
-    if (m_blocker) {
-        if (!m_current || m_row < 0 || m_row >= int(m_current->size())) return {};
+    if (m_current) {
+        if (m_row < 0 || m_row >= int(m_current->size())) return {};
         return (*m_current)[std::size_t(m_row)][column];
     }
     if (m_rows.currentRow() < 0) return {};
