@@ -18,8 +18,8 @@
 // Memory: each listing is prepared and exported in a process of its own over ranges of a week
 // to a quarter, and its peak resident size is printed beside the page count.
 //
-// Run: bench_report_menus [bakiye|cari|stok|bare|memory|all] [--runs N] [--statistics]
-// on a copy of the large company; --statistics recomputes the copy's index statistics first.
+// Run: bench_report_menus [bakiye|cari|stok|bare|memory|all] [--runs N], on a copy of the
+// large company brought to the program's schema version first, as a login would.
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -39,6 +39,7 @@
 #include "data/registry_data.h"
 #include "data/row_set.h"
 #include "data/schema.h"
+#include "data/schema_upgrade.h"
 #include "fb/statement.h"
 #include "report/exports.h"
 #include "reports/frm_datamodule_rapor.h"
@@ -434,22 +435,15 @@ int main(int argc, char** argv) {
         }
         QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         qputenv("ZARVO_BENCH_REPORT_COPY", path.toLocal8Bit());
-        if (app.arguments().contains(QStringLiteral("--statistics"))) {
-            // The engine's index statistics are taken when an index is built, so on a
-            // database filled after its indexes they describe empty tables.
-            fb::Database db = fb::Database::attach(params(path));
-            fb::Transaction tr(db);
-            std::vector<QString> indexes;
-            fb::Statement names(tr, QStringLiteral(
-                "select trim(rdb$index_name) from rdb$indices where coalesce(rdb$system_flag, 0) = 0"));
-            names.execute();
-            while (names.next()) indexes.push_back(names.value(0).toString());
-            names.closeCursor();
-            for (const QString& index : indexes)
-                fb::Statement::run(tr, QStringLiteral("SET STATISTICS INDEX ") + index);
-            tr.commit();
-            std::printf("index statistics recomputed on the copy (%zu indexes)\n", indexes.size());
-        }
+        // As a login does for a database of an earlier version; the step to version 4 takes
+        // the index statistics again, which a database filled after its indexes lacks.
+        QElapsedTimer upgrade;
+        upgrade.start();
+        const data::SchemaCheck found =
+            data::bringUpToDate(params(path), data::Schema::Company, [] {}, [](const QString&) {});
+        if (found.isOlder())
+            std::printf("copy upgraded from schema version %d in %.1f s\n", found.found,
+                        upgrade.elapsed() / 1000.0);
     }
 
     const auto report = [](const QString& key) -> const Report* {
@@ -469,8 +463,6 @@ int main(int argc, char** argv) {
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
             runs = std::max(1, args[++i].toInt());
-        else if (args[i] == QLatin1String("--statistics"))
-            continue;
         else
             what = args[i];
     }
