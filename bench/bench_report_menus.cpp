@@ -99,10 +99,16 @@ QDate lastMovement(const QString& path) {
 // --- the bare statements of the entries ---
 
 const QString kBakiyeSql = QStringLiteral(
-    "select k.CARI_KODU, k.UNVANI, k.TEL_NO_1, k.GSM_NO, sum(h.BORC_TUTAR) as BORC_TUTAR, "
-    "sum(h.ALACAK_TUTAR) as ALACAK_TUTAR from CARI_HAREKET h join CARI_KART k on k.ID = h.CARI_KART_ID "
-    "where h.TARIH >= :TARIH1 and h.TARIH <= :TARIH2 "
-    "group by k.CARI_KODU, k.UNVANI, k.TEL_NO_1, k.GSM_NO order by k.UNVANI");
+    "select s.BORC_TUTAR, s.ALACAK_TUTAR, k.CARI_KODU, k.UNVANI, k.TEL_NO_1, k.GSM_NO from "
+    "(select h.CARI_KART_ID + 0 as CARI_KART_ID, sum(h.BORC_TUTAR) as BORC_TUTAR, "
+    "sum(h.ALACAK_TUTAR) as ALACAK_TUTAR from CARI_HAREKET h where h.TARIH between :TARIH1 and "
+    ":TARIH2 group by 1) s join CARI_KART k on k.ID = s.CARI_KART_ID order by k.UNVANI, k.ID");
+// The same list grouped by the account's texts over every movement, as it was first written.
+const QString kBakiyeByTextsSql = QStringLiteral(
+    "select sum(h.BORC_TUTAR) as BORC_TUTAR, sum(h.ALACAK_TUTAR) as ALACAK_TUTAR, k.CARI_KODU, "
+    "k.UNVANI, k.TEL_NO_1, k.GSM_NO from CARI_HAREKET h join CARI_KART k on k.ID = h.CARI_KART_ID "
+    "where h.TARIH between :TARIH1 and :TARIH2 group by k.CARI_KODU, k.UNVANI, k.TEL_NO_1, "
+    "k.GSM_NO, k.ID order by k.UNVANI, k.ID");
 const QString kCariUstSql = QStringLiteral("select * from CARI_KART order by UNVANI");
 const QString kCariAltSql = QStringLiteral(
     "select * from CARI_HAREKET where CARI_KART_ID = :id and TARIH >= :TARIH1 and TARIH <= :TARIH2 "
@@ -147,7 +153,8 @@ BareFigures bareRun(fb::Transaction& tr, const Report& r, const Range& range, bo
         s.set(QStringLiteral("TARIH2"), range.to);
     };
     if (&r == &kBakiye) {
-        fb::Statement s(tr, kBakiyeSql);
+        // perMaster: the statement as the entry runs it; otherwise grouped by the texts.
+        fb::Statement s(tr, perMaster ? kBakiyeSql : kBakiyeByTextsSql);
         dates(s);
         f.masters = fetchAll(s);
     } else {
@@ -359,14 +366,14 @@ void bareFigures(const QString& path, const Report& r, const Range& range, int r
     fb::Database db = fb::Database::attach(params(path));
     fb::Transaction tr(db);
     for (const bool perMaster : {true, false}) {
-        if (&r == &kBakiye && !perMaster) break;
         std::vector<double> ms;
         BareFigures last;
         for (int i = 0; i < runs; ++i) {
             last = bareRun(tr, r, range, perMaster);
             ms.push_back(last.ms);
         }
-        const char* how = &r == &kBakiye ? "one statement"
+        const char* how = &r == &kBakiye ? (perMaster ? "summed by account, then joined"
+                                                      : "grouped by the texts")
                           : perMaster    ? "details per master"
                                          : "details in one statement";
         std::printf("%s, bare SQL (%s): %9.1f ms, %lld rows + %lld detail rows\n", r.label, how,
