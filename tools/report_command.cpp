@@ -120,17 +120,27 @@ QDate parseDate(const QString& option, const QString& text) {
     return d;
 }
 
-// The single row the query finds for the value; refuses when there is none or more than one.
+// The single row the query finds for the value; refuses when there is none, and when there
+// are several, naming their keys (the first column) so the user can tell them apart.
 QList<fb::Value> findOne(fb::Transaction& tr, const QString& sql, const QString& value,
-                         const QString& notFound, const QString& ambiguous) {
+                         const QString& notFound, const QString& ambiguous,
+                         const QString& keyName) {
     fb::Statement q(tr, sql);
     q.set(QStringLiteral("P"), value);
     q.execute();
-    if (!q.next()) fail(notFound);
-    QList<fb::Value> row;
-    for (int i = 0; i < q.columnCount(); ++i) row << q.value(i);
-    if (q.next()) fail(ambiguous);
-    return row;
+    QList<QList<fb::Value>> rows;
+    while (q.next()) {
+        QList<fb::Value> row;
+        for (int i = 0; i < q.columnCount(); ++i) row << q.value(i);
+        rows << row;
+    }
+    if (rows.isEmpty()) fail(notFound);
+    if (rows.size() > 1) {
+        QStringList keys;
+        for (const auto& row : rows) keys << row[0].toString();
+        fail(QStringLiteral("%1 (%2 %3)").arg(ambiguous, keyName, keys.join(QStringLiteral(", "))));
+    }
+    return rows[0];
 }
 
 // Fills the statement window's row sets as the window shows them: the account, and its
@@ -264,18 +274,20 @@ int cmdReport(const QStringList& raw, QTextStream& out, QTextStream& err) {
         const auto row = findOne(
             tr, QStringLiteral("SELECT ID, CARI_GRUP_ID FROM CARI_KART WHERE CARI_KODU = :P"),
             accountCode, QStringLiteral("Cari bulunamadı: %1").arg(accountCode),
-            QStringLiteral("Birden çok cari %1 kodunu taşıyor; cari belirsiz.").arg(accountCode));
+            QStringLiteral("Birden çok cari \"%1\" kodunu taşıyor; cari belirsiz").arg(accountCode),
+            QStringLiteral("ID"));
         inputs.accountId = row[0];
         inputs.accountGroupId = row[1];
         inputs.accountTreeGroupId = row[1];
     }
     const QString itemCode = a.value(QStringLiteral("--item"));
     if (!itemCode.isEmpty()) {
-        const auto row =
-            findOne(tr, QStringLiteral("SELECT ID, STOK_GRUP_ID FROM STOK_KART WHERE KODU = :P"),
-                    itemCode, QStringLiteral("Stok kartı bulunamadı: %1").arg(itemCode),
-                    QStringLiteral("Birden çok stok kartı %1 kodunu taşıyor; stok kartı belirsiz.")
-                        .arg(itemCode));
+        const auto row = findOne(
+            tr, QStringLiteral("SELECT ID, STOK_GRUP_ID FROM STOK_KART WHERE KODU = :P"), itemCode,
+            QStringLiteral("Stok kartı bulunamadı: %1").arg(itemCode),
+            QStringLiteral("Birden çok stok kartı \"%1\" kodunu taşıyor; stok kartı belirsiz")
+                .arg(itemCode),
+            QStringLiteral("ID"));
         inputs.itemId = row[0];
         inputs.itemGroupId = row[1];
     }
@@ -289,9 +301,11 @@ int cmdReport(const QStringList& raw, QTextStream& out, QTextStream& err) {
             (stockEntry ? QStringLiteral("Stok grubu bulunamadı: %1")
                         : QStringLiteral("Cari grubu bulunamadı: %1"))
                 .arg(groupName),
-            (stockEntry ? QStringLiteral("Birden çok stok grubu %1 adını taşıyor; grup belirsiz.")
-                        : QStringLiteral("Birden çok cari grubu %1 adını taşıyor; grup belirsiz."))
-                .arg(groupName));
+            (stockEntry
+                 ? QStringLiteral("Birden çok stok grubu \"%1\" adını taşıyor; grup belirsiz")
+                 : QStringLiteral("Birden çok cari grubu \"%1\" adını taşıyor; grup belirsiz"))
+                .arg(groupName),
+            QStringLiteral("PR_ID"));
         if (stockEntry)
             inputs.itemGroupId = row[0];
         else
