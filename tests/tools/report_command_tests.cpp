@@ -7,7 +7,9 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include "core/decimal.h"
 #include "fb/statement.h"
+#include "report/amount_in_words.h"
 #include "sheet/workbook.h"
 #include "support/fb_fixture.h"
 #include "support/temp_dir.h"
@@ -192,7 +194,8 @@ TEST_F(ReportCommand, FailsOnAMissingOrBrokenTemplate) {
     }
     r = report(QStringLiteral("Stok Kart Listesi (Tümü)"), {QStringLiteral("--pdf"), pdf});
     EXPECT_NE(r.status, 0);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("Hata"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("\"Stok_Listesi\" rapor şablonu okunamadı")))
+        << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
@@ -242,21 +245,28 @@ TEST_F(ReportCommand, WritesReportsOfEveryMenuInEveryFormat) {
             found = book.cellText(row, col).contains(QStringLiteral("Kaya Ticaret"));
     EXPECT_TRUE(found);
 
-    // A receipt stands on the movement given.
-    const qint64 movement =
-        scalar(
-            QStringLiteral("SELECT FIRST 1 H.ID FROM CARI_HAREKET H JOIN CARI_KART K ON K.ID = "
-                           "H.CARI_KART_ID WHERE K.CARI_KODU = '120.001' AND H.BORC_ALACAK = 'A' "
-                           "ORDER BY H.ID"))
-            .toLongLong();
-    ASSERT_GT(movement, 0);
+    // A receipt stands on the movement given: its amount in words is the movement's, and the
+    // movement is not the account's first.
+    fb::Database db = fb::Database::attach(testsupport::embedded(m_db));
+    fb::Transaction tr(db);
+    fb::Statement q(tr,
+                    QStringLiteral("SELECT H.ID, H.TUTAR FROM CARI_HAREKET H JOIN CARI_KART K ON "
+                                   "K.ID = H.CARI_KART_ID WHERE K.CARI_KODU = '120.001' AND "
+                                   "H.BORC_ALACAK = 'A' ORDER BY H.TARIH DESC, H.ID DESC"));
+    q.execute();
+    ASSERT_TRUE(q.next());
+    const qint64 movement = q.value(0).toLongLong();
+    const QString inWords = report::amountInWords(q.value(1).value<core::Decimal>());
+    ASSERT_FALSE(inWords.isEmpty());
     const QString receipt = out(QStringLiteral("makbuz.pdf"));
     r = report(QStringLiteral("Makbuz"), {QStringLiteral("--account"), QStringLiteral("120.001"),
                                           QStringLiteral("--movement"), QString::number(movement),
                                           QStringLiteral("--pdf"), receipt});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_TRUE(pdfText(receipt).contains(QStringLiteral("Yılmaz Gıda")))
-        << pdfText(receipt).toStdString();
+    const QString receiptText = pdfText(receipt);
+    EXPECT_TRUE(receiptText.contains(QStringLiteral("Yılmaz Gıda"))) << receiptText.toStdString();
+    EXPECT_TRUE(receiptText.contains(inWords)) << inWords.toStdString() << '\n'
+                                               << receiptText.toStdString();
 }
 
 }  // namespace
