@@ -11,6 +11,7 @@
 #include "data/company_data.h"
 #include "data/registry_data.h"
 #include "data/row_set.h"
+#include "data/schema_upgrade.h"
 #include "report/exports.h"
 #include "report/report_error.h"
 #include "reports/filter_dates.h"
@@ -248,9 +249,23 @@ int cmdReport(const QStringList& raw, QTextStream& out, QTextStream& err) {
         dataYol = company->second;
     }
 
+    const fb::ConnectParams params =
+        inst.params(core::companyDatabasePath(inst.databaseFolder(), dataYol));
+    {
+        // The report statements are written for this program's tables.
+        fb::Database db = fb::Database::attach(params);
+        const data::SchemaCheck check = data::checkSchema(db, data::Schema::Company);
+        if (check.isNewer()) fail(data::newerSchemaText(code, check));
+        if (check.isOlder())
+            fail(QStringLiteral("%1 firmasının veri tabanı programdan eski (şema sürümü %2, "
+                                "program %3): önce zarvo-admin upgrade %1 ile yükseltin.")
+                     .arg(code)
+                     .arg(check.found)
+                     .arg(check.current));
+    }
     ConsoleDialogs dialogs(err);
     data::CompanyData company;
-    company.connectTo(inst.params(core::companyDatabasePath(inst.databaseFolder(), dataYol)));
+    company.connectTo(params);
     // "Fr_Firma": the company's registry row, as after a login.
     data::RegistryData registry;
     registry.connectTo(inst.registry());

@@ -8,6 +8,7 @@
 #include <QProcessEnvironment>
 
 #include "core/decimal.h"
+#include "data/schema_upgrade.h"
 #include "fb/statement.h"
 #include "report/amount_in_words.h"
 #include "sheet/workbook.h"
@@ -170,6 +171,17 @@ TEST_F(ReportCommand, RefusesWhatItCannotFind) {
             << c.message.toStdString() << " / " << r.err.toStdString();
         EXPECT_FALSE(QFile::exists(pdf)) << c.entry.toStdString();
     }
+
+    // A database of a newer program is not read.
+    {
+        fb::Database db = fb::Database::attach(testsupport::embedded(m_db));
+        data::recordSchemaVersion(db, data::currentSchemaVersion(data::Schema::Company) + 1);
+    }
+    const AdminRun newer = report(QStringLiteral("Cari Kart Listesi (Tümü)"), toPdf);
+    EXPECT_NE(newer.status, 0);
+    EXPECT_TRUE(newer.err.contains(QStringLiteral("bu programdan daha yeni")))
+        << newer.err.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 // A template that is missing, or that the engine cannot read, fails the command with a word on
