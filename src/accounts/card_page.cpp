@@ -69,6 +69,12 @@ void CardPage::buildLayout() {
     m_gorunum->setAccessibleName(m_gorunum->text());
     m_gorunum->setPopupMode(QToolButton::InstantPopup);
     band->addWidget(m_gorunum);
+    m_raporlar = new QToolButton(this);
+    m_raporlar->setObjectName(QStringLiteral("raporlar"));
+    m_raporlar->setText(QStringLiteral("Raporlar"));
+    m_raporlar->setAccessibleName(m_raporlar->text());
+    m_raporlar->setPopupMode(QToolButton::InstantPopup);
+    band->addWidget(m_raporlar);
     QPushButton* export_ =
         ui::commandButton(QStringLiteral("Excel'e Aktar"), QStringLiteral("excelAktar"), this);
     band->addWidget(export_);
@@ -142,6 +148,12 @@ void CardPage::buildMenus() {
                    QStringLiteral("Sütun Göster/Gizle")),
             &QAction::triggered, m_grid, &ui::DataGrid::showCustomizationBox);
     m_gorunum->setMenu(m_gorunumMenu);
+
+    auto* reports = new QMenu(this);
+    reports->setObjectName(QStringLiteral("raporlarMenu"));
+    addReportActions(reports);
+    m_raporlar->setMenu(reports);
+    m_raporlar->setVisible(!reports->isEmpty());
 
     m_contextMenu = new QMenu(this);
     m_contextMenu->setObjectName(m_spec.nameWord + QStringLiteral("ListeMenu"));
@@ -257,6 +269,21 @@ fb::Value CardPage::focusedId() const {
     const data::RowSet& list = m_company.rowSet(m_spec.listRowSet);
     if (!list.isOpen() || list.currentRow() < 0) return {};
     return list.value(QStringLiteral("ID"));
+}
+
+fb::Value CardPage::focusedValue(const QString& column) const {
+    const data::RowSet& list = m_company.rowSet(m_spec.listRowSet);
+    if (!list.isOpen() || list.currentRow() < 0 || list.columnIndex(column) < 0) return {};
+    return list.value(column);
+}
+
+fb::Value CardPage::reportGroupId(const QString& groupColumn) const {
+    if (!m_allCards) {
+        const data::RowSet& groups = m_company.rowSet(m_spec.groupRowSet);
+        if (groups.isOpen() && groups.currentRow() >= 0)
+            return groups.value(QStringLiteral("PR_ID"));
+    }
+    return focusedValue(groupColumn);
 }
 
 void CardPage::afterWindow(const fb::Value& rememberedId) {

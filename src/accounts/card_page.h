@@ -96,6 +96,8 @@ class CardPage : public QWidget {
     virtual void buildColumns() = 0;
     // The column toggles heading the "Görünüm" menu.
     virtual void addViewActions(QMenu* menu) = 0;
+    // The entries of the "Raporlar" menu; a page that adds none shows no "Raporlar".
+    virtual void addReportActions(QMenu* menu) { Q_UNUSED(menu); }
     // "İşlemler >>", also a double click on the list.
     virtual void islemler() = 0;
     // Asked before every command that changes cards.
@@ -122,6 +124,11 @@ class CardPage : public QWidget {
 
     bool listEmpty(const QString& text, const QString& caption) const;
     fb::Value focusedId() const;
+    // A column of the focused card; null when no card is focused.
+    fb::Value focusedValue(const QString& column) const;
+    // The group a group report prints: the one focused in the tree, or, while the page shows
+    // every card without the tree, the focused card's group (groupColumn of the card).
+    fb::Value reportGroupId(const QString& groupColumn) const;
     void afterWindow(const fb::Value& rememberedId);
     // Database errors stop the command and are shown with the database's text; the page goes on.
     static void guarded(const std::function<void()>& run);
@@ -144,6 +151,7 @@ class CardPage : public QWidget {
     GroupTree* m_tree = nullptr;
     QToolButton* m_gorunum = nullptr;
     QMenu* m_gorunumMenu = nullptr;
+    QToolButton* m_raporlar = nullptr;
     QMenu* m_contextMenu = nullptr;
     QAction* m_tumunuGoster = nullptr;
 };

@@ -1,10 +1,18 @@
 #include "accounts/frm_cari_hareket.h"
 
+#include <QAction>
+#include <QMenu>
+
 #include "accounts/frm_cari_islem.h"
 #include "accounts/frm_taksit_giris.h"
 #include "accounts/movement_list.h"
 #include "accounts/statement_support.h"
+#include "core/dialogs.h"
 #include "data/company_data.h"
+#include "fb/error.h"
+#include "reports/frm_datamodule_rapor.h"
+#include "reports/report_catalog.h"
+#include "ui/error_display.h"
 #include "data/row_set.h"
 #include "ui/custom_captions.h"
 
@@ -79,10 +87,72 @@ Frm_Cari_Hareket::Frm_Cari_Hareket(data::CompanyData& company, QWidget* parent, 
     connect(band, &AccountBand::notesRequested, this, &Frm_Cari_Hareket::showAccountNotes);
     addSideCommand(QStringLiteral("Taksit Girişi"), QStringLiteral("taksitGirisi"),
                    QStringLiteral("menuTaksitGirisi"), [this] { enterInstallments(); });
+    buildPrintMenus();
     finish();
 }
 
 Frm_Cari_Hareket::~Frm_Cari_Hareket() = default;
+
+void Frm_Cari_Hareket::buildPrintMenus() {
+    // Entry texts, with an empty text for a separator.
+    const QStringList printed = {QStringLiteral("Cari Ekstre"), QStringLiteral("Cari Ekstre Detaylı"),
+                                 {}, QStringLiteral("Detaylı Çek / Senet Raporu"),
+                                 QStringLiteral("Mutabakat"), QStringLiteral("Makbuz"),
+                                 QStringLiteral("Dekont")};
+    const QStringList designed = {
+        QStringLiteral("Cari Ekstre"),       QStringLiteral("Cari Ekstre Detaylı"), {},
+        QStringLiteral("Detaylı Çek / Senet Raporu"), QStringLiteral("Mutabakat"), {},
+        QStringLiteral("Tahsilat Makbuzu"),  QStringLiteral("Tediye Makbuzu"),     {},
+        QStringLiteral("Borç Dekontu"),      QStringLiteral("Alacak Dekontu")};
+    auto fill = [this](const QStringList& entries, const QString& name,
+                       void (Frm_Cari_Hareket::*run)(const QString&)) {
+        auto* menu = new QMenu(this);
+        menu->setObjectName(name);
+        for (const QString& entry : entries) {
+            if (entry.isEmpty()) {
+                menu->addSeparator();
+                continue;
+            }
+            connect(menu->addAction(entry), &QAction::triggered, this,
+                    [this, run, entry] { (this->*run)(entry); });
+        }
+        return menu;
+    };
+    addTitleMenu(QStringLiteral("Yazdır"), QStringLiteral("yazdir"),
+                 fill(printed, QStringLiteral("yazdirMenu"), &Frm_Cari_Hareket::print), true);
+    addTitleMenu(QStringLiteral("Çıktı Tasarla"), QStringLiteral("ciktiTasarla"),
+                 fill(designed, QStringLiteral("ciktiTasarlaMenu"), &Frm_Cari_Hareket::design),
+                 false);
+}
+
+void Frm_Cari_Hareket::print(const QString& entry) {
+    reports::Frm_DataModule_Rapor* rapor = reports::Frm_DataModule_Rapor::current();
+    if (!rapor) return;
+    try {
+        // The report reads every movement; those still arriving are read first.
+        if (m_movements.isOpen()) m_movements.fetchAll();
+        const reports::ReportSetUp run =
+            reports::setUpStatementReport(*rapor, entry, m_party, m_movements);
+        if (!run.message.isEmpty()) {
+            core::Dialogs::current().message(
+                run.caption.isEmpty() ? QStringLiteral("Uyarı") : run.caption, run.message,
+                run.warning ? core::Dialogs::Icon::Warning : core::Dialogs::Icon::Information);
+            return;
+        }
+        if (!run.templatePath.isEmpty()) rapor->runReport(run.templatePath, this);
+    } catch (const fb::DbError& e) {
+        ui::showDatabaseError(e);
+    }
+}
+
+void Frm_Cari_Hareket::design(const QString& entry) {
+    reports::Frm_DataModule_Rapor* rapor = reports::Frm_DataModule_Rapor::current();
+    const QString path = reports::statementDesignTemplate(entry);
+    if (!rapor || path.isEmpty()) return;
+    rapor->bind(QStringLiteral("Fr_Rapor_Ust"), &m_party);
+    rapor->bind(QStringLiteral("Fr_Rapor_Alt"), &m_movements);
+    rapor->designReport(path, this);
+}
 
 void Frm_Cari_Hareket::enterInstallments() {
     // Opened for no account (an empty card list), there is no account to plan for.

@@ -34,6 +34,15 @@ class Frm_Cari_Hareket : public StatementWindow {
     QPushButton* accountNotesButton() const;
     // The account band's values as shown ("TOPLAM_ALACAK", "BAKIYE_DURUM", ...).
     QString accountText(const QString& key) const;
+
+    // An entry of "Yazdır": the statement's account and movements, standing on the selected
+    // movement, printed through the entry's template.
+    void print(const QString& entry);
+    // An entry of "Çıktı Tasarla": the designer on the entry's template, with the same data.
+    void design(const QString& entry);
+
+  private:
+    void buildPrintMenus();
 };
 
 // What the opener does before the window opens: Tbl_Cari_Hareket_Cari on the one account,

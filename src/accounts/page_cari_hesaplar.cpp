@@ -14,6 +14,7 @@
 #include "accounts/statement_support.h"
 #include "core/settingsfiles.h"
 #include "data/company_data.h"
+#include "reports/report_catalog.h"
 #include "ui/command_bar.h"
 #include "ui/custom_captions.h"
 #include "ui/data_grid.h"
@@ -97,6 +98,17 @@ void Page_Cari_Hesaplar::addBandButtons(QHBoxLayout* band) {
         if (m_hooks.import) m_hooks.import();
         if (m_entered) m_company.rowSet(kCariListe).refresh();
     });
+}
+
+void Page_Cari_Hesaplar::addReportActions(QMenu* menu) {
+    reports::fillReportMenu(menu, m_company, reports::ReportMenu::Accounts, 1, [this] {
+        reports::ReportInputs in;
+        const QString group = QStringLiteral("CARI_GRUP_ID");
+        in.accountId = focusedValue(QStringLiteral("ID"));
+        in.accountGroupId = focusedValue(group);
+        in.accountTreeGroupId = reportGroupId(group);
+        return in;
+    }, this);
 }
 
 void Page_Cari_Hesaplar::addTreeButtons(QVBoxLayout* panel, QWidget* parent) {

@@ -42,6 +42,7 @@ class Page_Cari_Hesaplar : public CardPage {
     void addTreeButtons(QVBoxLayout* panel, QWidget* parent) override;
     void buildColumns() override;
     void addViewActions(QMenu* menu) override;
+    void addReportActions(QMenu* menu) override;
     void islemler() override;
 
   private:

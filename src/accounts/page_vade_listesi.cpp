@@ -9,10 +9,14 @@
 #include "accounts/frm_cari_hareket.h"
 #include "accounts/statement_support.h"
 #include "core/dialogs.h"
+#include "core/paths.h"
 #include "data/company_data.h"
+#include "data/row_set.h"
 #include "fb/error.h"
+#include "reports/frm_datamodule_rapor.h"
 #include "ui/command_bar.h"
 #include "ui/data_grid.h"
+#include "ui/error_display.h"
 
 namespace accounts {
 
@@ -84,7 +88,8 @@ Page_Vade_Listesi::Page_Vade_Listesi(data::CompanyData& company, QWidget* parent
         {C{"Tümünü Göster", "tumunuGoster", &Page_Vade_Listesi::tumunuGoster},
          C{"Vadesi Bu Gün", "vadesiBuGun", &Page_Vade_Listesi::vadesiBuGun},
          C{"Cari İşleme Git", "cariIslemeGit", &Page_Vade_Listesi::cariIslemeGit},
-         C{"Kayıt Ara", "kayitAra", &Page_Vade_Listesi::kayitAra}});
+         C{"Kayıt Ara", "kayitAra", &Page_Vade_Listesi::kayitAra},
+         C{"Yazdır", "yazdir", &Page_Vade_Listesi::yazdir}});
     QPushButton* export_ =
         ui::commandButton(QStringLiteral("Excel'e Aktar"), QStringLiteral("excelAktar"), this);
     band->addWidget(export_);
@@ -106,7 +111,8 @@ Page_Vade_Listesi::Page_Vade_Listesi(data::CompanyData& company, QWidget* parent
         {C{"Cari İşleme Git", "menuCariIslemeGit", &Page_Vade_Listesi::cariIslemeGit}, C{},
          C{"Vadesi Bu Gün", "menuVadesiBuGun", &Page_Vade_Listesi::vadesiBuGun},
          C{"Tümünü Göster", "menuTumunuGoster", &Page_Vade_Listesi::tumunuGoster}, C{},
-         C{"Kayıt Ara", "menuKayitAra", &Page_Vade_Listesi::kayitAra}});
+         C{"Kayıt Ara", "menuKayitAra", &Page_Vade_Listesi::kayitAra},
+         C{"Yazdır", "menuYazdir", &Page_Vade_Listesi::yazdir}});
     m_grid->setContextMenu(m_menu);
 }
 
@@ -164,6 +170,28 @@ void Page_Vade_Listesi::cariIslemeGit() {
     } catch (const fb::DbError& e) {
         showDbError(e);
     }
+}
+
+void Page_Vade_Listesi::yazdir() {
+    data::RowSet& list = m_company.rowSet(kVadeListesi);
+    // The rows still arriving count: the report prints the whole content, whatever the filter.
+    try {
+        if (list.isOpen()) list.fetchAll();
+    } catch (const fb::DbError& e) {
+        ui::showDatabaseError(e);
+        return;
+    }
+    if (!list.isOpen() || list.isEmpty()) {
+        Dialogs::current().message(QStringLiteral("Bilgi"), QStringLiteral("Kayıt bulunamadı !"),
+                                   Dialogs::Icon::Information);
+        return;
+    }
+    reports::Frm_DataModule_Rapor* rapor = reports::Frm_DataModule_Rapor::current();
+    if (!rapor) return;
+    rapor->bind(QStringLiteral("Fr_Rapor"), &list);
+    rapor->runReport(core::ProgramFolder::reportFolder(QStringLiteral("Cari")) +
+                         QStringLiteral("/Vade_Listesi.fr3"),
+                     this);
 }
 
 void Page_Vade_Listesi::kayitAra() {

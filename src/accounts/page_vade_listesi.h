@@ -34,6 +34,8 @@ class Page_Vade_Listesi : public QWidget {
     void tumunuGoster();
     void cariIslemeGit();
     void kayitAra();
+    // Prints every row of the current content (today's or all) through "Vade_Listesi.fr3".
+    void yazdir();
 
     Content content() const { return m_content; }
     ui::DataGrid* grid() const { return m_grid; }

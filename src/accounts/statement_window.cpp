@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "accounts/movement_list.h"
@@ -103,8 +104,10 @@ QWidget* StatementWindow::buildTitleBand() {
     auto* layout = new QHBoxLayout(band);
     layout->addWidget(ui::headingLabel(m_spec.heading, band));
     layout->addStretch(1);
+    m_title = layout;
     ui::addCommandButtons<StatementWindow>(
         layout, this, band, {{"Excel'e Aktar", "excelAktar", &StatementWindow::exportList}});
+    m_export = band->findChild<QPushButton*>(QStringLiteral("excelAktar"));
     QPushButton* close =
         ui::commandButton(QStringLiteral("<< Kapat"), QStringLiteral("kapat"), band);
     if (m_spec.boldClose) {
@@ -115,6 +118,18 @@ QWidget* StatementWindow::buildTitleBand() {
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(close);
     return band;
+}
+
+QToolButton* StatementWindow::addTitleMenu(const QString& caption, const QString& name,
+                                           QMenu* menu, bool before) {
+    auto* button = new QToolButton(m_export->parentWidget());
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setAccessibleName(caption);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setMenu(menu);
+    m_title->insertWidget(m_title->indexOf(m_export) + (before ? 0 : 1), button);
+    return button;
 }
 
 QWidget* StatementWindow::buildButtonBand() {

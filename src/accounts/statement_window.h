@@ -10,6 +10,7 @@
 class QAction;
 class QBoxLayout;
 class QMenu;
+class QToolButton;
 class QPushButton;
 
 namespace data {
@@ -87,6 +88,11 @@ class StatementWindow : public QDialog {
     QPushButton* addSideCommand(const QString& caption, const QString& name, const QString& menuName,
                                 std::function<void()> run);
 
+    // A drop-down button in the title band, just before "Excel'e Aktar" (before) or just
+    // after it. Called after build().
+    QToolButton* addTitleMenu(const QString& caption, const QString& name, QMenu* menu,
+                              bool before);
+
     void done(int result) override;
 
     const StatementWindowSpec m_spec;
@@ -106,6 +112,8 @@ class StatementWindow : public QDialog {
     QMenu* m_menu = nullptr;
     QAction* m_closeAction = nullptr;
     QBoxLayout* m_buttons = nullptr;
+    QBoxLayout* m_title = nullptr;
+    QWidget* m_export = nullptr;
     QPushButton* m_movementNotes = nullptr;
     bool m_closed = false;
 };

@@ -24,6 +24,11 @@ class Frm_Rapor_Filtre : public QDialog {
     // for the missing date and stays open.
     void raporla();
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     int m_kind;
     Run m_run;

@@ -22,6 +22,9 @@ class Frm_Rapor_Filtre_Detay : public QDialog {
     void raporla();
 
   private:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
     int m_kind;
     Run m_run;
     struct Parts;

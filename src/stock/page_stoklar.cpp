@@ -11,6 +11,7 @@
 #include "core/settingsfiles.h"
 #include "data/company_data.h"
 #include "data/registry_data.h"
+#include "reports/report_catalog.h"
 #include "stock/frm_stok_arama.h"
 #include "stock/frm_stok_grup.h"
 #include "stock/frm_stok_karti.h"
@@ -94,6 +95,15 @@ void Page_Stoklar::addBandButtons(QHBoxLayout* band) {
         {C{"<< Excel'den Aktar", "exceldenAktar", &Page_Stoklar::exceldenAktar},
          C{"Barkod Okut", "barkodOkut", &Page_Stoklar::barkodOkut},
          C{"Stok Grup İşlemler", "stokGrupIslemler", &Page_Stoklar::stokGrupIslemler}});
+}
+
+void Page_Stoklar::addReportActions(QMenu* menu) {
+    reports::fillReportMenu(menu, m_company, reports::ReportMenu::Stock, 2, [this] {
+        reports::ReportInputs in;
+        in.itemId = focusedValue(QStringLiteral("ID"));
+        in.itemGroupId = reportGroupId(QStringLiteral("STOK_GRUP_ID"));
+        return in;
+    }, this);
 }
 
 void Page_Stoklar::addTreeButtons(QVBoxLayout* panel, QWidget* parent) {

@@ -52,6 +52,7 @@ class Page_Stoklar : public accounts::CardPage {
     void addTreeButtons(QVBoxLayout* panel, QWidget* parent) override;
     void buildColumns() override;
     void addViewActions(QMenu* menu) override;
+    void addReportActions(QMenu* menu) override;
     void islemler() override;
     bool mayChange() const override;
     void showGroupPane(bool shown) override;

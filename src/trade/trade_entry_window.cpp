@@ -15,9 +15,11 @@
 
 #include "accounts/statement_support.h"
 #include "core/dialogs.h"
+#include "core/paths.h"
 #include "data/company_data.h"
 #include "data/row_set.h"
 #include "fb/error.h"
+#include "reports/frm_datamodule_rapor.h"
 #include "stock/stock_movement_support.h"
 #include "ui/command_bar.h"
 #include "ui/custom_captions.h"
@@ -285,8 +287,46 @@ QWidget* TradeEntryWindow::buildAccountPanel(QWidget* parent) {
 QHBoxLayout* TradeEntryWindow::buildButtons() {
     QHBoxLayout* buttons = entryButtons(m_spec.addText, "ekle", [this] { addRecord(); }, m_spec.deleteText,
                                         "sil", [this] { deleteRecord(); });
+    QPushButton* print = untabbedButton(QStringLiteral("Yazdır"), "yazdir");
+    QPushButton* design = untabbedButton(QStringLiteral("Çıktı Tasarla"), "ciktiTasarla");
+    buttons->insertWidget(2, print);
+    buttons->insertWidget(3, design);
+    connect(print, &QPushButton::clicked, this, [this] { printDocument(); });
+    connect(design, &QPushButton::clicked, this, [this] { designDocument(); });
+    // The buttons take no Tab; the print key reaches "Yazdır" from the keyboard.
+    auto* printKey = new QShortcut(QKeySequence::Print, this);
+    printKey->setContext(Qt::WindowShortcut);
+    connect(printKey, &QShortcut::activated, this, [this] { printDocument(); });
     resize(m_spec.size);
     return buttons;
+}
+
+// --- printing ---
+
+namespace {
+QString documentTemplate() {
+    return core::ProgramFolder::reportFolder() + QStringLiteral("/Alis_Satis.fr3");
+}
+}  // namespace
+
+bool TradeEntryWindow::bindDocument() {
+    reports::Frm_DataModule_Rapor* rapor = reports::Frm_DataModule_Rapor::current();
+    if (!rapor) return false;
+    // The document is the shown record; other datasets of an earlier report stay out of it.
+    rapor->bind(QStringLiteral("Fr_Rapor"), nullptr);
+    rapor->bind(QStringLiteral("Fr_Rapor_Alt"), nullptr);
+    rapor->bind(QStringLiteral("Fr_Rapor_Ust"), &m_records);
+    return true;
+}
+
+void TradeEntryWindow::printDocument() {
+    if (!commitTyping() || !bindDocument()) return;
+    reports::Frm_DataModule_Rapor::current()->runReport(documentTemplate(), this);
+}
+
+void TradeEntryWindow::designDocument() {
+    if (!commitTyping() || !bindDocument()) return;
+    reports::Frm_DataModule_Rapor::current()->designReport(documentTemplate(), this);
 }
 
 // --- opening ---

@@ -66,6 +66,10 @@ class TradeEntryWindow : public ui::EntryDialog {
     void discard() override;
     // "Seç": the stock search picks the record's item.
     void chooseItem();
+    // "Yazdır" (also the print key) and "Çıktı Tasarla": the shown record as "Fr_Rapor_Ust"
+    // through "Alis_Satis.fr3" of the report folder, previewed or opened in the designer.
+    void printDocument();
+    void designDocument();
 
     ui::PropertyList* infoList() const { return m_info; }
     ui::PropertyList* detailList() const { return m_detail; }
@@ -110,6 +114,7 @@ class TradeEntryWindow : public ui::EntryDialog {
     void fillAccountPanel();
     void fillItemPanel();
     bool commitTyping();
+    bool bindDocument();
     void openShared(const QString& name);
 
     QList<ui::PropertyList*> m_lists;

@@ -272,7 +272,7 @@ const std::vector<Case> kCases = {
     {"Stok/Stok_Hareket_Tutar.fr3",
      {{"Fr_Rapor_Ust", Shape::StokKart, 3}, {"Fr_Rapor_Alt", Shape::StokHareketCari, kMany}}},
     {"Stok/Stok_Hareket_Cari.fr3",
-     {{"Fr_Rapor_Ust", Shape::CariKart, 0}, {"Fr_Rapor_Alt", Shape::StokHareketStok, kMany}}},
+     {{"Fr_Rapor_Ust", Shape::StokKart, 0}, {"Fr_Rapor_Alt", Shape::StokHareketStok, kMany}}},
     {"Alis_Satis.fr3", {{"Fr_Rapor_Ust", Shape::AlisSatis, 4}}},
 };
 
