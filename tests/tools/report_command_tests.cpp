@@ -259,16 +259,21 @@ TEST_F(ReportCommand, WritesReportsOfEveryMenuInEveryFormat) {
 
     // A receipt stands on the movement given: its amount in words is the movement's, and the
     // movement is not the account's first.
-    fb::Database db = fb::Database::attach(testsupport::embedded(m_db));
-    fb::Transaction tr(db);
-    fb::Statement q(tr,
-                    QStringLiteral("SELECT H.ID, H.TUTAR FROM CARI_HAREKET H JOIN CARI_KART K ON "
-                                   "K.ID = H.CARI_KART_ID WHERE K.CARI_KODU = '120.001' AND "
-                                   "H.BORC_ALACAK = 'A' ORDER BY H.TARIH DESC, H.ID DESC"));
-    q.execute();
-    ASSERT_TRUE(q.next());
-    const qint64 movement = q.value(0).toLongLong();
-    const QString inWords = report::amountInWords(q.value(1).value<core::Decimal>());
+    qint64 movement = 0;
+    QString inWords;
+    {
+        // Closed before the tool opens the embedded database.
+        fb::Database db = fb::Database::attach(testsupport::embedded(m_db));
+        fb::Transaction tr(db);
+        fb::Statement q(
+            tr, QStringLiteral("SELECT H.ID, H.TUTAR FROM CARI_HAREKET H JOIN CARI_KART K ON "
+                               "K.ID = H.CARI_KART_ID WHERE K.CARI_KODU = '120.001' AND "
+                               "H.BORC_ALACAK = 'A' ORDER BY H.TARIH DESC, H.ID DESC"));
+        q.execute();
+        ASSERT_TRUE(q.next());
+        movement = q.value(0).toLongLong();
+        inWords = report::amountInWords(q.value(1).value<core::Decimal>()).trimmed();
+    }
     ASSERT_FALSE(inWords.isEmpty());
     const QString receipt = out(QStringLiteral("makbuz.pdf"));
     r = report(QStringLiteral("Makbuz"), {QStringLiteral("--account"), QStringLiteral("120.001"),
