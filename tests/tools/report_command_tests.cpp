@@ -220,8 +220,12 @@ TEST_F(ReportCommand, WritesReportsOfEveryMenuInEveryFormat) {
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("Rapor yazıldı: ") + statement))
         << r.out.toStdString();
-    EXPECT_TRUE(pdfText(statement).contains(QStringLiteral("Yılmaz Gıda")))
-        << pdfText(statement).toStdString();
+    const QString statementText = pdfText(statement);
+    EXPECT_TRUE(statementText.contains(QStringLiteral("Yılmaz Gıda")))
+        << statementText.toStdString();
+    // The heading's date range, as the filter window would give it.
+    EXPECT_TRUE(statementText.contains(QStringLiteral("01.01.2000 - 31.12.2099")))
+        << statementText.toStdString();
 
     const QString items = out(QStringLiteral("stok.pdf"));
     r = report(QStringLiteral("Stok Kart Listesi (Tümü)"), {QStringLiteral("--pdf"), items});
