@@ -353,6 +353,10 @@ int cmdReport(const QStringList& raw, QTextStream& out, QTextStream& err) {
         setUp = reports::setUpReport(company, rapor, *entry, inputs);
     }
     if (!setUp.message.isEmpty()) fail(setUp.message);
+    if (setUp.templatePath.isEmpty() && statement && needsMovement)
+        fail(QStringLiteral("%1 yalnızca borç (B) ya da alacak (A) hareketi için yazdırılır; %2 "
+                            "hareketi ikisi de değil.")
+                 .arg(entryText, movementText));
     if (setUp.templatePath.isEmpty())
         fail(QStringLiteral("%1 bu seçim için bir şey yazdırmıyor.").arg(entryText));
     if (!QFileInfo::exists(setUp.templatePath))

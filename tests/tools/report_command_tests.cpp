@@ -112,6 +112,17 @@ TEST_F(ReportCommand, RefusesWhatItCannotFind) {
     run(
         QStringLiteral("INSERT INTO STOK_KART (ID, KODU, ADI, STOK_GRUP_ID) VALUES "
                        "(GEN_ID(GEN_STOK_KART_ID, 1), 'BOS-1', 'Hareketsiz Kart', 2)"));
+    // A movement that is neither debit nor credit has no receipt.
+    const QList<fb::Value> neither = [&] {
+        fb::Database db = fb::Database::attach(testsupport::embedded(m_db));
+        fb::Transaction tr(db);
+        fb::Statement q(
+            tr, QStringLiteral("SELECT FIRST 1 H.ID, K.CARI_KODU FROM CARI_HAREKET H JOIN "
+                               "CARI_KART K ON K.ID = H.CARI_KART_ID WHERE H.BORC_ALACAK = '-'"));
+        q.execute();
+        return q.next() ? QList<fb::Value>{q.value(0), q.value(1)} : QList<fb::Value>{};
+    }();
+    ASSERT_EQ(neither.size(), 2);
     const QString pdf = out(QStringLiteral("rapor.pdf"));
     const QStringList toPdf{QStringLiteral("--pdf"), pdf};
     struct Case {
@@ -159,6 +170,11 @@ TEST_F(ReportCommand, RefusesWhatItCannotFind) {
         {QStringLiteral("Cari Kart Listesi (Tümü)"),
          {},
          QStringLiteral("--pdf, --xlsx veya --csv")},
+        {QStringLiteral("Makbuz"),
+         QStringList{QStringLiteral("--account"), neither[1].toString(),
+                     QStringLiteral("--movement"), neither[0].toString()} +
+             toPdf,
+         QStringLiteral("Makbuz yalnızca borç (B) ya da alacak (A) hareketi için yazdırılır")},
         // The entry's own refusal.
         {QStringLiteral("Stok Ekstre"),
          QStringList{QStringLiteral("--item"), QStringLiteral("BOS-1")} + toPdf,
