@@ -22,6 +22,8 @@
 #include "data/schema_upgrade.h"
 #include "fb/script.h"
 #include "fb/statement.h"
+#include "admin_support.h"
+#include "report_command.h"
 #include "terminal.h"
 
 namespace admin {
@@ -65,6 +67,12 @@ Komutlar:
       sonra yükseltme adımlarını çalıştırır. Firma kayıtları (FIRMA.FDB) ve boş
       şablon da yükseltilir. Programdan yeni bir veri tabanına dokunulmaz. Veri
       tabanını başka biri kullanırken yükseltilmez.
+  report KOD RAPOR [--account CARİ_KODU] [--item KODU] [--group AD]
+         [--from gg.aa.yyyy --to gg.aa.yyyy] [--movement ID] [--dir KLASÖR]
+         --pdf|--xlsx|--csv DOSYA
+      Rapor menülerindeki RAPOR girişini KOD kodlu firmada programdaki sorgu ve
+      şablonla çalıştırır ve PDF, Excel (.xlsx) ya da CSV dosyasına yazar.
+      Raporların listesi ve seçenekler: zarvo-admin report --help
   db-password [--dir KLASÖR]
       Firebird sunucusu kullanan kurulumlarda veri tabanı parolasını masaüstünün
       parola deposuna kaydeder.
@@ -75,45 +83,6 @@ ZARVO_DB_PASSWORD ortam değişkeninden alınır; yoksa uçbirimde iki kez sorul
 
 Çıkış durumu: yalnızca başarıda 0.
 )";
-
-// A failure with a message for the user.
-struct Failure {
-    QString text;
-};
-
-[[noreturn]] void fail(const QString& text) {
-    throw Failure{text};
-}
-
-// Command-line options of the form "--name value" and "--flag", and positional words.
-struct Args {
-    QStringList words;
-    std::map<QString, QString> values;
-    QStringList flags;
-
-    static Args parse(const QStringList& raw, const QStringList& valued, const QStringList& flags) {
-        Args a;
-        for (int i = 0; i < raw.size(); ++i) {
-            const QString& w = raw[i];
-            if (!w.startsWith(QLatin1String("--"))) {
-                a.words << w;
-            } else if (valued.contains(w)) {
-                if (i + 1 >= raw.size()) fail(QStringLiteral("%1 bir değer bekliyor.").arg(w));
-                a.values[w] = raw[++i];
-            } else if (flags.contains(w)) {
-                a.flags << w;
-            } else {
-                fail(QStringLiteral("Bilinmeyen seçenek: %1").arg(w));
-            }
-        }
-        return a;
-    }
-    QString value(const QString& name, const QString& fallback = {}) const {
-        const auto it = values.find(name);
-        return it == values.end() ? fallback : it->second;
-    }
-    bool has(const QString& flag) const { return flags.contains(flag); }
-};
 
 QString askPasswordTwice(const char* envName, const QString& what) {
     const QString fromEnv = qEnvironmentVariable(envName);
@@ -127,21 +96,6 @@ QString askPasswordTwice(const char* envName, const QString& what) {
     if (!second || *second != *first) fail(QStringLiteral("Parolalar aynı değil."));
     return *first;
 }
-
-// One installation folder, named by --dir or the current folder.
-struct Installation : data::Installation {
-    using data::Installation::Installation;
-
-    static Installation open(const Args& a) {
-        Installation inst(a.value(QStringLiteral("--dir"), QDir::currentPath()));
-        if (!QFileInfo::exists(inst.dbAyar()))
-            fail(QStringLiteral("Kurulum bulunamadı: %1 yok. --dir ile kurulum klasörünü verin.")
-                     .arg(inst.dbAyar()));
-        if (inst.databaseFolder().isEmpty())
-            fail(QStringLiteral("%1 içinde \"Veri Tabani Yol\" boş.").arg(inst.dbAyar()));
-        return inst;
-    }
-};
 
 int cmdInit(const QStringList& raw, QTextStream& out) {
     const Args a = Args::parse(raw, {QStringLiteral("--admin-user"), QStringLiteral("--db-dir")},
@@ -319,17 +273,6 @@ int cmdDbPassword(const QStringList& raw, QTextStream& out) {
         fail(QStringLiteral("Parola deposuna yazılamadı: %1 (%2)").arg(store.lastError(), store.lastDetail()));
     out << QStringLiteral("Veri tabanı parolası kaydedildi: %1\n").arg(inst.databaseFolder());
     return 0;
-}
-
-// The first company with the code, as at login: its registry ID and DATA_YOL.
-std::optional<std::pair<qint64, QString>> findCompany(fb::Transaction& tr, const QString& code) {
-    fb::Statement q(tr,
-                    QStringLiteral("SELECT ID, DATA_YOL FROM FIRMA_TANIM WHERE FIRMA_KODU = :KOD "
-                                   "ORDER BY ID"));
-    q.set(QStringLiteral("KOD"), code);
-    q.execute();
-    if (!q.next()) return std::nullopt;
-    return std::make_pair(q.value(0).toLongLong(), q.value(1).toString());
 }
 
 data::BackupProgress printProgress(QTextStream& out) {
@@ -518,6 +461,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
         if (command == QLatin1String("backup")) return cmdBackup(rest, out);
         if (command == QLatin1String("restore")) return cmdRestore(rest, out);
         if (command == QLatin1String("upgrade")) return cmdUpgrade(rest, out);
+        if (command == QLatin1String("report")) return cmdReport(rest, out, err);
         err << QStringLiteral("Bilinmeyen komut: %1\n\n").arg(command) << QString::fromUtf8(kUsage);
         return 2;
     } catch (const Failure& f) {

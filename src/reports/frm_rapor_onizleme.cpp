@@ -200,6 +200,10 @@ Frm_Rapor_Onizleme::Frm_Rapor_Onizleme(report::PreparedReport pages, const QStri
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_view = new PageView(*this);
     m_scroll->setWidget(m_view);
+    // The fitting zooms follow the room the pages get, which the window's own resize does not
+    // tell: the layout gives the scroll area its size afterwards (and again when the side pane
+    // opens or closes).
+    m_scroll->installEventFilter(this);
 
     m_thumbnails = new QListWidget(this);
     m_thumbnails->setObjectName(QStringLiteral("thumbnails"));
@@ -343,6 +347,11 @@ void Frm_Rapor_Onizleme::buildActions() {
     };
     exportAction->setMenu(menu);
     addAction(exportAction);
+    // The toolbar takes no focus: the menu key (or a right click) on the page offers every
+    // export, so the keyboard reaches those without a key of their own.
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view, &QWidget::customContextMenuRequested, menu,
+            [this, menu](const QPoint& at) { menu->popup(m_view->mapToGlobal(at)); });
     addExport(QStringLiteral("PDF Dosyası..."), QKeySequence(Qt::CTRL | Qt::Key_S),
               QStringLiteral("pdf"));
     addExport(QStringLiteral("PNG Resimleri..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
@@ -527,6 +536,13 @@ double Frm_Rapor_Onizleme::scale() const {
 void Frm_Rapor_Onizleme::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     if (m_zoom == Zoom::WholePage || m_zoom == Zoom::PageWidth) m_view->relayout();
+}
+
+bool Frm_Rapor_Onizleme::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_scroll && event->type() == QEvent::Resize &&
+        (m_zoom == Zoom::WholePage || m_zoom == Zoom::PageWidth))
+        m_view->relayout();
+    return QDialog::eventFilter(watched, event);
 }
 
 bool Frm_Rapor_Onizleme::findNext(const QString& text) {

@@ -118,6 +118,7 @@ class Frm_Rapor_Onizleme : public QDialog {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void buildActions();
