@@ -9,6 +9,8 @@
 
 #include "core/decimal.h"
 #include "data/schema.h"
+#include "data/schema_upgrade.h"
+#include "fb/script.h"
 #include "fb/statement.h"
 
 namespace bench {
@@ -50,7 +52,12 @@ QString defaultBenchPath(const Sizes& sizes) {
 }
 
 QString benchDatabase(const QString& path, Sizes sizes) {
-    if (QFileInfo::exists(path)) return path;
+    if (QFileInfo::exists(path)) {
+        // Generated under an earlier schema version (the file's name follows the schema
+        // script only): brought up to date as a login would, so the program connects to it.
+        data::bringUpToDate(embedded(path), data::Schema::Company, [] {}, {});
+        return path;
+    }
     QDir().mkpath(QFileInfo(path).path());
     const QString partial = path + QStringLiteral(".part");
     QFile::remove(partial);
@@ -122,6 +129,13 @@ QString benchDatabase(const QString& path, Sizes sizes) {
             }
         }
         tr.commit();
+        // The index statistics as a database upgraded to version 4 (or restored) has them:
+        // taken when the indexes were built, they describe the empty tables.
+        fb::Transaction st(db);
+        for (const fb::ScriptStatement& s : fb::splitScript(data::upgradeStepScript(data::Schema::Company, 4)))
+            if (s.sql.trimmed().compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) != 0)
+                fb::runStatement(st, s.sql);
+        st.commit();
     }
     fb::Database::setForcedWrites(embedded(partial), true);
     QFile::rename(partial, path);
