@@ -47,7 +47,9 @@
 
 namespace {
 
-fb::ConnectParams params(const QString& path) { return {path, QStringLiteral("SYSDBA"), {}}; }
+fb::ConnectParams params(const QString& path) {
+    return {path, QStringLiteral("SYSDBA"), {}};
+}
 
 double median(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -62,7 +64,8 @@ double statusMb(const char* key) {
     if (!f.open(QIODevice::ReadOnly)) return 0;
     const QByteArray prefix = QByteArray(key) + ':';
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(prefix)) return line.mid(prefix.size()).trimmed().split(' ').front().toDouble() / 1024.0;
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').front().toDouble() / 1024.0;
     return 0;
 }
 
@@ -91,7 +94,8 @@ QDate lastMovement(const QString& path) {
     fb::Database db = fb::Database::attach(params(path));
     fb::Transaction tr(db);
     const QDate last =
-        fb::Statement::scalar(tr, QStringLiteral("select max(tarih) from cari_hareket"), {}).toDate();
+        fb::Statement::scalar(tr, QStringLiteral("select max(tarih) from cari_hareket"), {})
+            .toDate();
     tr.rollback();
     return last;
 }
@@ -109,13 +113,13 @@ const QString kBakiyeByTextsSql = QStringLiteral(
     "k.UNVANI, k.TEL_NO_1, k.GSM_NO from CARI_HAREKET h join CARI_KART k on k.ID = h.CARI_KART_ID "
     "where h.TARIH between :TARIH1 and :TARIH2 group by k.CARI_KODU, k.UNVANI, k.TEL_NO_1, "
     "k.GSM_NO, k.ID order by k.UNVANI, k.ID");
-const QString kCariUstSql = QStringLiteral("select * from CARI_KART order by UNVANI");
+const QString kCariUstSql = QStringLiteral("select * from CARI_KART order by UNVANI, ID");
 const QString kCariAltSql = QStringLiteral(
     "select * from CARI_HAREKET where CARI_KART_ID = :id and TARIH >= :TARIH1 and TARIH <= :TARIH2 "
-    "order by TARIH");
+    "order by TARIH, ID");
 const QString kCariAltAllSql = QStringLiteral(
     "select * from CARI_HAREKET where TARIH >= :TARIH1 and TARIH <= :TARIH2 "
-    "order by CARI_KART_ID, TARIH");
+    "order by CARI_KART_ID, TARIH, ID");
 const QString kStokUstSql = QStringLiteral("select * from STOK_KART  ORDER BY ADI");
 const QString kStokAltSql = QStringLiteral(
     "select STOK_HAREKET.*,cari_kart.unvani, cari_kart.cari_kodu from STOK_HAREKET   "
@@ -197,17 +201,21 @@ struct Program {
     explicit Program(const QString& companyPath) {
         // The templates the program ships, in the program folder's "Rapor".
         core::ProgramFolder::setOverride(folder.path());
-        copyFolder(QStringLiteral(ZARVO_SOURCE_DIR "/templates/Rapor"), folder.filePath(QStringLiteral("Rapor")));
+        copyFolder(QStringLiteral(ZARVO_SOURCE_DIR "/templates/Rapor"),
+                   folder.filePath(QStringLiteral("Rapor")));
         const QString registryPath = folder.filePath(QStringLiteral("FIRMA.FDB"));
         data::createDatabase(params(registryPath), data::Schema::Registry);
         {
             fb::Database db = fb::Database::attach(params(registryPath));
             fb::Transaction tr(db);
-            fb::Statement::run(tr, QStringLiteral(
-                "insert into FIRMA_TANIM (ID, FIRMA_KODU, UNVANI, ADRES_1, ILCE, IL, TELEFON_1, "
-                "VERGI_DAIRESI, VERGI_NO, DATA_YOL) values (1, '001', 'Deneme Ticaret A.Ş.', "
-                "'Cumhuriyet Cad. No: 1', 'Kadıköy', 'İSTANBUL', '0216 000 00 00', 'Kadıköy', "
-                "'1234567890', 'DATA')"));
+            fb::Statement::run(
+                tr,
+                QStringLiteral(
+                    "insert into FIRMA_TANIM (ID, FIRMA_KODU, UNVANI, ADRES_1, ILCE, IL, "
+                    "TELEFON_1, "
+                    "VERGI_DAIRESI, VERGI_NO, DATA_YOL) values (1, '001', 'Deneme Ticaret A.Ş.', "
+                    "'Cumhuriyet Cad. No: 1', 'Kadıköy', 'İSTANBUL', '0216 000 00 00', 'Kadıköy', "
+                    "'1234567890', 'DATA')"));
             tr.commit();
         }
         registry.connectTo(params(registryPath));
@@ -226,7 +234,8 @@ struct Program {
     static void copyFolder(const QString& from, const QString& to) {
         QDir().mkpath(to);
         const QDir source(from);
-        for (const QFileInfo& fi : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        for (const QFileInfo& fi :
+             source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
             const QString target = to + QLatin1Char('/') + fi.fileName();
             if (fi.isDir())
                 copyFolder(fi.filePath(), target);
@@ -244,61 +253,23 @@ struct RunFigures {
     bool ok = false;
 };
 
-// Until the catalogue holds the entry: its row sets filled and bound by hand with the same
-// statements.
-reports::ReportSetUp handSetUp(Program& p, const Report& r, const Range& range) {
-    data::RowSet& list = p.company.rowSet(QStringLiteral("Tbl_Rapor"));
-    data::RowSet& ust = p.company.rowSet(QStringLiteral("Tbl_Rapor_Ust"));
-    data::RowSet& alt = p.company.rowSet(QStringLiteral("Tbl_Rapor_Alt"));
-    const auto dates = [&](data::RowSet& rs) {
-        rs.setParam(QStringLiteral("TARIH1"), range.from);
-        rs.setParam(QStringLiteral("TARIH2"), range.to);
-    };
-    if (&r == &kBakiye) {
-        list.setSql(kBakiyeSql);
-        dates(list);
-        list.open();
-        p.rapor->bind(QStringLiteral("Fr_Rapor"), &list);
-        reports::ReportSetUp run;
-        run.templatePath =
-            core::ProgramFolder::reportFolder(QStringLiteral("Cari")) + QStringLiteral("/Genel_Bakiye.fr3");
-        return run;
-    }
-    const bool cari = &r == &kCari;
-    alt.setMaster(nullptr, {});
-    alt.close();
-    ust.setSql(cari ? kCariUstSql : kStokUstSql);
-    ust.open();
-    alt.setSql(cari ? kCariAltSql : kStokAltSql);
-    alt.setMaster(&ust, QStringLiteral("ID"), QStringLiteral("id"));
-    dates(alt);
-    alt.open();
-    p.rapor->bind(QStringLiteral("Fr_Rapor_Ust"), &ust);
-    p.rapor->bind(QStringLiteral("Fr_Rapor_Alt"), &alt);
-    reports::ReportSetUp run;
-    run.templatePath = core::ProgramFolder::reportFolder(cari ? QStringLiteral("Cari") : QStringLiteral("Stok")) +
-                       (cari ? QStringLiteral("/Cari_Hareket.fr3") : QStringLiteral("/Stok_Hareket.fr3"));
-    return run;
-}
-
 RunFigures programRun(Program& p, const Report& r, const Range& range, bool pdf) {
     RunFigures f;
     const reports::ReportEntry* entry = reports::findReportEntry(r.menu, r.entry);
-    static bool told = false;
-    if (!entry && !told) {
-        std::fprintf(stderr, "%s: not in the catalogue yet, set up by hand\n", r.label);
-        told = true;
+    if (!entry) {
+        std::fprintf(stderr, "%s: the catalogue has no such entry\n", r.label);
+        return f;
     }
     reports::ReportInputs inputs;
     inputs.from = range.from;
     inputs.to = range.to;
     QElapsedTimer t;
     t.start();
-    const reports::ReportSetUp setUp = entry ? reports::setUpReport(p.company, *p.rapor, *entry, inputs)
-                                             : handSetUp(p, r, range);
+    const reports::ReportSetUp setUp = reports::setUpReport(p.company, *p.rapor, *entry, inputs);
     f.setUpMs = double(t.nsecsElapsed()) / 1e6;
     if (setUp.templatePath.isEmpty()) {
-        std::fprintf(stderr, "%s: the entry prints nothing (%s)\n", r.label, qPrintable(setUp.message));
+        std::fprintf(stderr, "%s: the entry prints nothing (%s)\n", r.label,
+                     qPrintable(setUp.message));
         reports::closeReportRowSets(p.company);
         return f;
     }
@@ -350,8 +321,8 @@ void programFigures(const QString& path, const Report& r, const Range& range, in
         whole.push_back(last.wholeMs);
     }
     std::printf("%s, %s to %s, through the program (%d runs, medians):\n", r.label,
-                qPrintable(range.from.toString(Qt::ISODate)), qPrintable(range.to.toString(Qt::ISODate)),
-                runs);
+                qPrintable(range.from.toString(Qt::ISODate)),
+                qPrintable(range.to.toString(Qt::ISODate)), runs);
     std::printf("  set-up (statements opened)   %9.1f ms\n", median(setUp));
     std::printf("  layout (both passes)         %9.1f ms\n", median(prepare));
     std::printf("  first page shown             %9.1f ms\n", median(first));
@@ -372,10 +343,10 @@ void bareFigures(const QString& path, const Report& r, const Range& range, int r
             last = bareRun(tr, r, range, perMaster);
             ms.push_back(last.ms);
         }
-        const char* how = &r == &kBakiye ? (perMaster ? "summed by account, then joined"
-                                                      : "grouped by the texts")
-                          : perMaster    ? "details per master"
-                                         : "details in one statement";
+        const char* how =
+            &r == &kBakiye ? (perMaster ? "summed by account, then joined" : "grouped by the texts")
+            : perMaster    ? "details per master"
+                           : "details in one statement";
         std::printf("%s, bare SQL (%s): %9.1f ms, %lld rows + %lld detail rows\n", r.label, how,
                     median(ms), static_cast<long long>(last.masters),
                     static_cast<long long>(last.details));
@@ -400,14 +371,15 @@ void memoryFigures(const QString& path, const Report& r, const QDate& last) {
     std::printf("%s: memory against pages (one process each)\n", r.label);
     std::printf("  %-24s %7s %10s %12s %12s %12s\n", "range", "pages", "peak MB", "above conn.",
                 "first page", "whole PDF");
-    const QList<int> days = &r == &kBakiye ? QList<int>{30, 91, 365, 1095} : QList<int>{7, 14, 30, 91};
+    const QList<int> days =
+        &r == &kBakiye ? QList<int>{30, 91, 365, 1095} : QList<int>{7, 14, 30, 91};
     for (const int d : days) {
         const Range range{last.addDays(-d + 1), last};
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--child"), QString::fromLatin1(r.key), range.from.toString(Qt::ISODate),
-                     range.to.toString(Qt::ISODate)});
+                    {QStringLiteral("--child"), QString::fromLatin1(r.key),
+                     range.from.toString(Qt::ISODate), range.to.toString(Qt::ISODate)});
         child.waitForFinished(-1);
         const QList<QByteArray> out = child.readAllStandardOutput().trimmed().split(' ');
         if (child.exitCode() != 0 || out.size() < 6) {
@@ -415,9 +387,9 @@ void memoryFigures(const QString& path, const Report& r, const QDate& last) {
             continue;
         }
         const QString label = QStringLiteral("%1 days").arg(d);
-        std::printf("  %-24s %7s %10.0f %12.0f %9.0f ms %9.0f ms\n", qPrintable(label), out[0].constData(),
-                    out[3].toDouble(), out[3].toDouble() - out[2].toDouble(), out[4].toDouble(),
-                    out[5].toDouble());
+        std::printf("  %-24s %7s %10.0f %12.0f %9.0f ms %9.0f ms\n", qPrintable(label),
+                    out[0].constData(), out[3].toDouble(), out[3].toDouble() - out[2].toDouble(),
+                    out[4].toDouble(), out[5].toDouble());
         std::fflush(stdout);
     }
 }
@@ -446,8 +418,8 @@ int main(int argc, char** argv) {
         // the index statistics again, which a database filled after its indexes lacks.
         QElapsedTimer upgrade;
         upgrade.start();
-        const data::SchemaCheck found =
-            data::bringUpToDate(params(path), data::Schema::Company, [] {}, [](const QString&) {});
+        const data::SchemaCheck found = data::bringUpToDate(
+            params(path), data::Schema::Company, [] {}, [](const QString&) {});
         if (found.isOlder())
             std::printf("copy upgraded from schema version %d in %.1f s\n", found.found,
                         upgrade.elapsed() / 1000.0);
@@ -461,8 +433,9 @@ int main(int argc, char** argv) {
     if (args.size() == 4 && args[0] == QLatin1String("--child")) {
         const Report* r = report(args[1]);
         if (!r) return 2;
-        return memoryChild(path, *r,
-                           {QDate::fromString(args[2], Qt::ISODate), QDate::fromString(args[3], Qt::ISODate)});
+        return memoryChild(
+            path, *r,
+            {QDate::fromString(args[2], Qt::ISODate), QDate::fromString(args[3], Qt::ISODate)});
     }
 
     QString what = QStringLiteral("all");
@@ -476,8 +449,9 @@ int main(int argc, char** argv) {
     const QDate last = lastMovement(path);
     const Range year{last.addDays(-364), last};
     const Range month{last.addDays(-29), last};
-    std::printf("database: %s (%.0f MB), movements up to %s\n", qPrintable(QFileInfo(path).fileName()),
-                QFileInfo(path).size() / 1e6, qPrintable(last.toString(Qt::ISODate)));
+    std::printf("database: %s (%.0f MB), movements up to %s\n",
+                qPrintable(QFileInfo(path).fileName()), QFileInfo(path).size() / 1e6,
+                qPrintable(last.toString(Qt::ISODate)));
     const bool all = what == QLatin1String("all");
     if (all || what == QLatin1String("bare")) {
         bareFigures(path, kBakiye, year, runs);

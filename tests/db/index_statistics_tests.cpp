@@ -31,16 +31,19 @@ TEST(IndexStatisticsTest, UpgradeFromVersionThreeMeasuresTheIndexesOnTheRowsTher
         fb::Transaction tr(db);
         // Filled after its indexes were built, as every company is, then taken back to
         // version 3.
-        fb::Statement account(tr, QStringLiteral(
-            "insert into CARI_KART (ID, UNVANI) values (gen_id(GEN_CARI_KART_ID, 1), :U)"));
+        fb::Statement account(
+            tr, QStringLiteral(
+                    "insert into CARI_KART (ID, UNVANI) values (gen_id(GEN_CARI_KART_ID, 1), :U)"));
         for (int i = 0; i < 20; ++i) {
             account.set(QStringLiteral("U"), QStringLiteral("Hesap %1").arg(i));
             account.execute();
         }
-        fb::Statement::run(tr, QStringLiteral(
-            "insert into CARI_HAREKET (ID, CARI_KART_ID, TARIH, BORC_ALACAK, TUTAR) "
-            "select gen_id(GEN_CARI_HAREKET_ID, 1), ID, dateadd(ID day to date '2026-01-01'), "
-            "'B', 10 from CARI_KART"));
+        fb::Statement::run(
+            tr,
+            QStringLiteral(
+                "insert into CARI_HAREKET (ID, CARI_KART_ID, TARIH, BORC_ALACAK, TUTAR) "
+                "select gen_id(GEN_CARI_HAREKET_ID, 1), ID, dateadd(ID day to date '2026-01-01'), "
+                "'B', 10 from CARI_KART"));
         fb::Statement::run(tr, QStringLiteral("delete from SEMA_SURUM"));
         fb::Statement::run(tr, QStringLiteral("insert into SEMA_SURUM (SURUM) values (3)"));
         tr.commit();
@@ -48,7 +51,8 @@ TEST(IndexStatisticsTest, UpgradeFromVersionThreeMeasuresTheIndexesOnTheRowsTher
         EXPECT_EQ(statistics(db, "CARI_HAREKET_CARI_TARIH"), 0.0);
     }
 
-    data::bringUpToDate(embedded(path), data::Schema::Company, [] {}, [](const QString&) {});
+    data::bringUpToDate(
+        embedded(path), data::Schema::Company, [] {}, [](const QString&) {});
 
     fb::Database db = fb::Database::attach(embedded(path));
     EXPECT_EQ(data::schemaVersion(db), data::currentSchemaVersion(data::Schema::Company));
@@ -58,7 +62,8 @@ TEST(IndexStatisticsTest, UpgradeFromVersionThreeMeasuresTheIndexesOnTheRowsTher
     EXPECT_NEAR(statistics(db, "PK_CARI_KART"), 1.0 / 20, 1e-6);
     // The data stays as it was.
     fb::Transaction tr(db, fb::TransactionOptions{.readOnly = true});
-    EXPECT_EQ(fb::Statement::scalar(tr, QStringLiteral("select count(*) from CARI_HAREKET")).toInt(), 20);
+    EXPECT_EQ(
+        fb::Statement::scalar(tr, QStringLiteral("select count(*) from CARI_HAREKET")).toInt(), 20);
 }
 
 }  // namespace
