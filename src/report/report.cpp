@@ -126,11 +126,15 @@ class Layout {
                         .arg(m_template.name));
         }
         if (m_pages.empty()) return out;
+        // A report that prints its page total is laid out once to count its pages: that pass
+        // keeps nothing it draws.
+        m_counting = m_usesTotalPages;
         runPass(out);
         if (m_usesTotalPages) {
             m_env.totalPages = out.pageCount();
             out.pages().clear();
             out.outline().clear();
+            m_counting = false;
             runPass(out);
         }
         return out;
@@ -414,6 +418,7 @@ class Layout {
     }
 
     void putAt(const RenderedBand& r, double dx, double y) {
+        if (m_counting) return;
         for (DisplayItem item : r.items) {
             item.rect.translate(page().margins.left + dx, y);
             m_out->pages().back().items.push_back(std::move(item));
@@ -641,6 +646,7 @@ class Layout {
     std::vector<CompiledPage> m_pages;
     CompiledPage* m_cur = nullptr;
     bool m_usesTotalPages = false;
+    bool m_counting = false;  // the pass that counts the pages: nothing drawn is kept
 
     PreparedReport* m_out = nullptr;
     double m_y = 0;
