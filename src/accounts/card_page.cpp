@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QMenu>
+#include <QShortcut>
 #include <QPushButton>
 #include <QSplitter>
 #include <QToolButton>
@@ -154,6 +155,12 @@ void CardPage::buildMenus() {
     addReportActions(reports);
     m_raporlar->setMenu(reports);
     m_raporlar->setVisible(!reports->isEmpty());
+    // The title band's buttons take no focus from the list; the print key opens the menu.
+    auto* printKey = new QShortcut(QKeySequence::Print, this);
+    printKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(printKey, &QShortcut::activated, this, [this] {
+        if (m_raporlar->isVisible()) m_raporlar->showMenu();
+    });
 
     m_contextMenu = new QMenu(this);
     m_contextMenu->setObjectName(m_spec.nameWord + QStringLiteral("ListeMenu"));

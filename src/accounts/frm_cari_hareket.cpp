@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QShortcut>
+#include <QToolButton>
 
 #include "accounts/frm_cari_islem.h"
 #include "accounts/frm_taksit_giris.h"
@@ -118,11 +120,20 @@ void Frm_Cari_Hareket::buildPrintMenus() {
         }
         return menu;
     };
-    addTitleMenu(QStringLiteral("Yazdır"), QStringLiteral("yazdir"),
-                 fill(printed, QStringLiteral("yazdirMenu"), &Frm_Cari_Hareket::print), true);
-    addTitleMenu(QStringLiteral("Çıktı Tasarla"), QStringLiteral("ciktiTasarla"),
-                 fill(designed, QStringLiteral("ciktiTasarlaMenu"), &Frm_Cari_Hareket::design),
-                 false);
+    QToolButton* print =
+        addTitleMenu(QStringLiteral("Yazdır"), QStringLiteral("yazdir"),
+                     fill(printed, QStringLiteral("yazdirMenu"), &Frm_Cari_Hareket::print), true);
+    // The keys stay in the list; the print key opens "Yazdır" from there.
+    auto* printKey = new QShortcut(QKeySequence::Print, this);
+    printKey->setContext(Qt::WindowShortcut);
+    connect(printKey, &QShortcut::activated, print, &QToolButton::showMenu);
+    QToolButton* design =
+        addTitleMenu(QStringLiteral("Çıktı Tasarla"), QStringLiteral("ciktiTasarla"),
+                     fill(designed, QStringLiteral("ciktiTasarlaMenu"), &Frm_Cari_Hareket::design),
+                     false);
+    auto* designKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), this);
+    designKey->setContext(Qt::WindowShortcut);
+    connect(designKey, &QShortcut::activated, design, &QToolButton::showMenu);
 }
 
 void Frm_Cari_Hareket::print(const QString& entry) {

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QShortcut>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -114,6 +115,9 @@ Page_Vade_Listesi::Page_Vade_Listesi(data::CompanyData& company, QWidget* parent
          C{"Kayıt Ara", "menuKayitAra", &Page_Vade_Listesi::kayitAra},
          C{"Yazdır", "menuYazdir", &Page_Vade_Listesi::yazdir}});
     m_grid->setContextMenu(m_menu);
+    auto* printKey = new QShortcut(QKeySequence::Print, this);
+    printKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(printKey, &QShortcut::activated, this, &Page_Vade_Listesi::yazdir);
 }
 
 void Page_Vade_Listesi::enter() { vadesiBuGun(); }

@@ -266,6 +266,27 @@ void DesignCanvas::mouseReleaseEvent(QMouseEvent*) {
 }
 
 void DesignCanvas::keyPressEvent(QKeyEvent* event) {
+    // Ctrl+Tab and Ctrl+Shift+Tab walk through the objects of every band, so that the keyboard
+    // reaches each one; Tab alone still leaves the canvas.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        (event->modifiers() & Qt::ControlModifier)) {
+        const bool back =
+            event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        std::vector<DesignSelection> all;
+        const auto& bands = m_doc.page().bands;
+        for (int b = 0; b < int(bands.size()); ++b)
+            for (int o = 0; o < int(bands[size_t(b)].objects.size()); ++o) all.push_back({b, o});
+        if (all.empty()) return;
+        const DesignSelection now = m_doc.selection();
+        int at = -1;
+        for (int i = 0; i < int(all.size()); ++i)
+            if (all[size_t(i)].band == now.band && all[size_t(i)].object == now.object) at = i;
+        const int n = int(all.size());
+        const int next = at < 0 ? (back ? n - 1 : 0) : (at + (back ? n - 1 : 1)) % n;
+        m_doc.select(all[size_t(next)]);
+        update();
+        return;
+    }
     const double g = ReportDesignDocument::kGridMm;
     double dx = 0, dy = 0;
     switch (event->key()) {

@@ -273,6 +273,14 @@ void Frm_Rapor_Tasarim::buildActions() {
     m_addObject->setObjectName(QStringLiteral("nesneEkle"));
     m_addObject->setMenu(objectMenu);
     addAction(m_addObject);
+    // The toolbar takes no focus: the menu key on the canvas offers the bands and objects to
+    // add, into the band selected there.
+    auto* canvasMenu = new QMenu(this);
+    canvasMenu->addMenu(bandMenu)->setText(tr("Bant Ekle"));
+    canvasMenu->addMenu(objectMenu)->setText(tr("Nesne Ekle"));
+    m_canvas->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_canvas, &QWidget::customContextMenuRequested, canvasMenu,
+            [this, canvasMenu](const QPoint& at) { canvasMenu->popup(m_canvas->mapToGlobal(at)); });
 
     QAction* remove = add(tr("Sil"), QStringLiteral("sil"), {QKeySequence(Qt::Key_Delete)},
                           [this] { m_doc->removeSelected(); });

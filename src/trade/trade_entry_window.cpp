@@ -293,10 +293,13 @@ QHBoxLayout* TradeEntryWindow::buildButtons() {
     buttons->insertWidget(3, design);
     connect(print, &QPushButton::clicked, this, [this] { printDocument(); });
     connect(design, &QPushButton::clicked, this, [this] { designDocument(); });
-    // The buttons take no Tab; the print key reaches "Yazdır" from the keyboard.
+    // The buttons take no Tab; Ctrl+P reaches "Yazdır" and Ctrl+Shift+P "Çıktı Tasarla".
     auto* printKey = new QShortcut(QKeySequence::Print, this);
     printKey->setContext(Qt::WindowShortcut);
     connect(printKey, &QShortcut::activated, this, [this] { printDocument(); });
+    auto* designKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), this);
+    designKey->setContext(Qt::WindowShortcut);
+    connect(designKey, &QShortcut::activated, this, [this] { designDocument(); });
     resize(m_spec.size);
     return buttons;
 }

@@ -289,6 +289,42 @@ TEST_F(DesignerTest, KeyboardAndMouseEditsAreOneUndoStepEach) {
     designer.reject();
 }
 
+// Without a mouse, Ctrl+Tab and Ctrl+Shift+Tab reach every object of every band in turn.
+TEST_F(DesignerTest, CtrlTabWalksThroughTheObjectsOfEveryBand) {
+    const QString path = writeTemplate(
+        QStringLiteral("Liste.fr3"),
+        QStringLiteral("<band kind=\"pageHeader\" height=\"10\">"
+                       "<text name=\"A\" width=\"30\" height=\"5\">A</text>"
+                       "<text name=\"B\" x=\"40\" width=\"30\" height=\"5\">B</text></band>"
+                       "<band kind=\"pageFooter\" height=\"10\">"
+                       "<line name=\"C\" width=\"50\"/></band>"));
+    Frm_Rapor_Tasarim designer(ReportTemplate::loadFile(path), path, {});
+    designer.show();
+    DesignCanvas* canvas = designer.canvas();
+    auto selected = [&] {
+        const ReportObject* o = designer.document().selectedObject();
+        return o ? o->name : QString();
+    };
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* name;
+    } steps[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, "A"},
+        {Qt::Key_Tab, Qt::ControlModifier, "B"},
+        {Qt::Key_Tab, Qt::ControlModifier, "C"},
+        {Qt::Key_Tab, Qt::ControlModifier, "A"},  // round again
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, "C"},
+    };
+    for (const auto& s : steps) {
+        QTest::keyClick(canvas, s.key, s.modifiers);
+        EXPECT_EQ(selected(), QLatin1String(s.name));
+    }
+    // The object reached is moved by the arrows as one picked with the mouse.
+    QTest::keyClick(canvas, Qt::Key_Right);
+    EXPECT_EQ(object(designer, 1, 0).x, 2.5);
+}
+
 TEST_F(DesignerTest, EditingOnePropertyLeavesEverythingElseAsLoaded) {
     // Values the panel's edits cannot show as they are: more digits than they keep, a pattern
     // ending in a blank, a line break, a font the machine lacks.

@@ -151,6 +151,21 @@ TEST_F(PreviewTest, ZoomsByKeysAndToFitTheWindow) {
     EXPECT_GT(inked, int(50 * s));
 }
 
+// The page shown at a fitting zoom takes the size the pages get once the window is laid out
+// again, not the one it had when the window last changed size.
+TEST_F(PreviewTest, FittingZoomFollowsTheRoomThePagesGet) {
+    auto* scroll = m_preview->findChild<QScrollArea*>();
+    m_preview->setZoom(Preview::Zoom::PageWidth);
+    for (const QSize size : {QSize(500, 400), QSize(1200, 900), QSize(700, 600)}) {
+        m_preview->resize(size);
+        QApplication::processEvents();
+        const int room = scroll->maximumViewportSize().width();
+        const int page = scroll->widget()->width();
+        EXPECT_LE(page, room) << size.width();
+        EXPECT_GT(page, room * 3 / 4) << size.width();
+    }
+}
+
 TEST_F(PreviewTest, SearchFindsTextOnALaterPageWhateverTheCase) {
     // Typed in the search field, found with Enter.
     key(Qt::Key_F, Qt::ControlModifier);
