@@ -8,6 +8,7 @@
 #include "reports/frm_datamodule_rapor.h"
 #include "reports/frm_rapor_filtre_detay.h"
 #include "reports/report_catalog.h"
+#include "reports/report_rows.h"
 
 namespace reports {
 
@@ -49,45 +50,13 @@ QString templateOf(const char* file) {
            QLatin1String(file);
 }
 
-// An invalid date goes to the statement as NULL (a QVariant holding an invalid QDate is not
-// null), so that an open range end matches nothing rather than some arbitrary day.
-fb::Value dateParam(const QDate& d) {
-    return d.isValid() ? fb::Value(d) : fb::Value();
-}
-
-// The three report row sets, closed and unlinked, ready for new statements.
-struct RowSets {
-    data::RowSet& rapor;
-    data::RowSet& ust;
-    data::RowSet& alt;
-
-    explicit RowSets(data::CompanyData& company)
-        : rapor(company.rowSet(QStringLiteral("Tbl_Rapor"))),
-          ust(company.rowSet(QStringLiteral("Tbl_Rapor_Ust"))),
-          alt(company.rowSet(QStringLiteral("Tbl_Rapor_Alt"))) {
-        // The detail first: closing its master would re-query it for no row.
-        alt.close();
-        ust.close();
-        rapor.close();
-    }
-
-    // The movements (or their sums) per account of the upper list: the account's ID is the
-    // detail's parameter "id".
-    void linkDetail() { alt.setMaster(&ust, QStringLiteral("ID"), QStringLiteral("id")); }
-    void unlinkDetail() { alt.setMaster(nullptr, {}); }
-};
+using rows::bindDatasets;
+using rows::dateParam;
+using RowSets = rows::ReportRows;
 
 void setRange(data::RowSet& rows, const ReportInputs& inputs) {
     rows.setParam(QStringLiteral("bas"), dateParam(inputs.from));
     rows.setParam(QStringLiteral("bit"), dateParam(inputs.to));
-}
-
-// Binds what the template reads; a dataset given as nullptr is unbound, so that a template
-// naming it fails plainly instead of reading another report's rows.
-void bindAll(Frm_DataModule_Rapor& rapor, data::RowSet* fr, data::RowSet* ust, data::RowSet* alt) {
-    rapor.bind(QStringLiteral("Fr_Rapor"), fr);
-    rapor.bind(QStringLiteral("Fr_Rapor_Ust"), ust);
-    rapor.bind(QStringLiteral("Fr_Rapor_Alt"), alt);
 }
 
 ReportSetUp printing(const char* file) {
@@ -140,7 +109,7 @@ ReportSetUp carriedForwardStatement(RowSets& rs, Frm_DataModule_Rapor& rapor, in
     rs.rapor.open();
     rs.ust.open();
     rs.alt.open();
-    bindAll(rapor, &rs.rapor, &rs.ust, &rs.alt);
+    bindDatasets(rapor, &rs.rapor, &rs.ust, &rs.alt);
     switch (kind) {
         case kEkstreDevirli:
             return printing("Cari_Ekstre_Devirli.fr3");
@@ -180,7 +149,7 @@ ReportSetUp balanceList(RowSets& rs, Frm_DataModule_Rapor& rapor, int kind,
     setRange(rs.rapor, inputs);
     if (group) rs.rapor.setParam(QStringLiteral("grup"), inputs.accountGroupId);
     rs.rapor.open();
-    bindAll(rapor, &rs.rapor, nullptr, nullptr);
+    bindDatasets(rapor, &rs.rapor, nullptr, nullptr);
     return printing("Genel_Bakiye.fr3");
 }
 
@@ -195,7 +164,7 @@ ReportSetUp movementListing(RowSets& rs, Frm_DataModule_Rapor& rapor, bool group
     rs.linkDetail();
     rs.ust.open();
     rs.alt.open();
-    bindAll(rapor, nullptr, &rs.ust, &rs.alt);
+    bindDatasets(rapor, nullptr, &rs.ust, &rs.alt);
     return printing("Cari_Hareket.fr3");
 }
 
@@ -242,7 +211,7 @@ ReportSetUp summary(RowSets& rs, Frm_DataModule_Rapor& rapor, bool group, bool m
     rs.rapor.open();
     rs.ust.open();
     rs.alt.open();
-    bindAll(rapor, &rs.rapor, &rs.ust, &rs.alt);
+    bindDatasets(rapor, &rs.rapor, &rs.ust, &rs.alt);
     return printing(monthly ? "Cari_Hareket_Aylik_Icmal.fr3" : "Cari_Hareket_Icmali.fr3");
 }
 
@@ -311,7 +280,7 @@ ReportSetUp setUpAccountReport(data::CompanyData& company, Frm_DataModule_Rapor&
                 refused.warning = true;
                 return refused;
             }
-            bindAll(rapor, nullptr, &rs.ust, &rs.alt);
+            bindDatasets(rapor, nullptr, &rs.ust, &rs.alt);
             return printing("Cari_Ekstre.fr3");
         }
         case kEkstreDevirli:
@@ -330,7 +299,7 @@ ReportSetUp setUpAccountReport(data::CompanyData& company, Frm_DataModule_Rapor&
             if (entry.kind == kKartListesiTumu)
                 rs.ust.setSql(QStringLiteral("select * from CARI_KART order by upper(UNVANI), ID"));
             rs.ust.open();
-            bindAll(rapor, nullptr, &rs.ust, nullptr);
+            bindDatasets(rapor, nullptr, &rs.ust, nullptr);
             return printing(entry.kind == kKartListesiGrup || entry.kind == kKartListesiTumu
                                 ? "Cari_Kart_Listesi.fr3"
                                 : "Cari_Etiket.fr3");
@@ -420,7 +389,7 @@ ReportSetUp setUpStatementReport(Frm_DataModule_Rapor& rapor, const QString& ent
                                   : QString();
     out.templatePath = statementTemplate(entryText, direction);
     if (out.templatePath.isEmpty()) return out;
-    bindAll(rapor, nullptr, &account, &movements);
+    bindDatasets(rapor, nullptr, &account, &movements);
     return out;
 }
 

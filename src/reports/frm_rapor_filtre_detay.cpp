@@ -15,6 +15,7 @@
 #include "data/row_set.h"
 #include "reports/filter_dates.h"
 #include "reports/frm_datamodule_rapor.h"
+#include "reports/report_rows.h"
 #include "ui/command_bar.h"
 #include "ui/property_list.h"
 
@@ -316,11 +317,7 @@ ReportSetUp setUpDetailedReport(data::CompanyData& company, Frm_DataModule_Rapor
     alt.setMaster(&ust, QStringLiteral("ID"), QStringLiteral("id"));
     alt.open();
 
-    rapor.bind(QStringLiteral("Fr_Rapor"), nullptr);
-    // The heading is the logged-in company's, whatever an earlier report bound there.
-    rapor.bind(QStringLiteral("Fr_Firma"), nullptr);
-    rapor.bind(QStringLiteral("Fr_Rapor_Ust"), &ust);
-    rapor.bind(QStringLiteral("Fr_Rapor_Alt"), &alt);
+    rows::bindDatasets(rapor, nullptr, &ust, &alt);
     ReportSetUp out;
     out.templatePath = core::ProgramFolder::reportFolder(QStringLiteral("Cari")) +
                        QStringLiteral("/Cari_Hareket.fr3");

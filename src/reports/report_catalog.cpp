@@ -11,16 +11,10 @@
 #include "reports/frm_rapor_filtre.h"
 #include "reports/frm_rapor_filtre_detay.h"
 #include "reports/frmtanimlirapor.h"
+#include "reports/report_rows.h"
 #include "ui/error_display.h"
 
 namespace reports {
-
-namespace {
-
-const QStringList kReportRowSets = {QStringLiteral("Tbl_Rapor"), QStringLiteral("Tbl_Rapor_Ust"),
-                                    QStringLiteral("Tbl_Rapor_Alt")};
-
-}  // namespace
 
 const QList<ReportEntry>& reportEntries(ReportMenu menu) {
     static const QList<ReportEntry> none;
@@ -53,10 +47,7 @@ ReportSetUp setUpReport(data::CompanyData& company, Frm_DataModule_Rapor& rapor,
 }
 
 void closeReportRowSets(data::CompanyData& company) {
-    if (!company.isConnected()) return;
-    // The detail first: closing its master would re-query it for no row.
-    for (auto it = kReportRowSets.rbegin(); it != kReportRowSets.rend(); ++it)
-        company.rowSet(*it).close();
+    if (company.isConnected()) rows::ReportRows closed(company);
 }
 
 void printReport(data::CompanyData& company, Frm_DataModule_Rapor& rapor,

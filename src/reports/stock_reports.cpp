@@ -7,6 +7,7 @@
 #include "data/row_set.h"
 #include "reports/frm_datamodule_rapor.h"
 #include "reports/report_catalog.h"
+#include "reports/report_rows.h"
 
 namespace reports {
 
@@ -71,39 +72,21 @@ const QString kSqlCariHareket = QStringLiteral(
     "WHERE (TARIH >=:TARIH1 and TARIH <=:TARIH2)\n"
     " ORDER BY TARIH");
 
-fb::Value date(const QDate& d) {
-    return d.isValid() ? fb::Value(d) : fb::null();
-}
+using rows::dateParam;
 
-// The three report row sets, each given a statement of its own for this report.
-struct RowSets {
-    data::RowSet& rapor;
-    data::RowSet& ust;
-    data::RowSet& alt;
-
-    explicit RowSets(data::CompanyData& company)
-        : rapor(company.rowSet(QStringLiteral("Tbl_Rapor"))),
-          ust(company.rowSet(QStringLiteral("Tbl_Rapor_Ust"))),
-          alt(company.rowSet(QStringLiteral("Tbl_Rapor_Alt"))) {
-        // The detail first: closing its master would re-query it for no row.
-        alt.close();
-        ust.close();
-        rapor.close();
-        // Links another report may have left behind.
-        alt.setMaster(nullptr, {});
+// The three report row sets, each given a statement of its own for this report, with no link
+// another report may have left behind.
+struct RowSets : rows::ReportRows {
+    explicit RowSets(data::CompanyData& company) : rows::ReportRows(company) {
+        unlinkDetail();
         ust.setMaster(nullptr, {});
         rapor.setMaster(nullptr, {});
     }
 };
 
-// Binds the row sets the template reads and unbinds the others, so that a template naming a
-// dataset its report does not fill fails plainly instead of printing another report's rows.
+// Binds the row sets the template reads and unbinds the others.
 void bindOnly(Frm_DataModule_Rapor& rapor, data::RowSet* fr, data::RowSet* ust, data::RowSet* alt) {
-    rapor.bind(QStringLiteral("Fr_Rapor"), fr);
-    rapor.bind(QStringLiteral("Fr_Rapor_Ust"), ust);
-    rapor.bind(QStringLiteral("Fr_Rapor_Alt"), alt);
-    // The logged-in company's row, whatever an earlier report bound there.
-    rapor.bind(QStringLiteral("Fr_Firma"), nullptr);
+    rows::bindDatasets(rapor, fr, ust, alt);
 }
 
 QString templateFile(const char* name) {
@@ -138,14 +121,14 @@ ReportSetUp itemStatement(RowSets& rs, Frm_DataModule_Rapor& rapor, const Report
 ReportSetUp carriedStatement(RowSets& rs, Frm_DataModule_Rapor& rapor, const ReportInputs& in) {
     rs.rapor.setSql(kSqlDevir);
     rs.rapor.setParam(QStringLiteral("ID_NO"), in.itemId);
-    rs.rapor.setParam(QStringLiteral("TARIH_DEGER"), date(in.from));
+    rs.rapor.setParam(QStringLiteral("TARIH_DEGER"), dateParam(in.from));
     rs.rapor.open();
     rs.ust.setSql(kSqlKart);
     rs.ust.setParam(QStringLiteral("id_no"), in.itemId);
     rs.alt.setSql(kSqlDevirliHareket);
     rs.alt.setParam(QStringLiteral("id_no"), in.itemId);
-    rs.alt.setParam(QStringLiteral("TARIH1"), date(in.from));
-    rs.alt.setParam(QStringLiteral("TARIH2"), date(in.to));
+    rs.alt.setParam(QStringLiteral("TARIH1"), dateParam(in.from));
+    rs.alt.setParam(QStringLiteral("TARIH2"), dateParam(in.to));
     rs.ust.open();
     rs.alt.open();
     bindOnly(rapor, &rs.rapor, &rs.ust, &rs.alt);
@@ -166,8 +149,8 @@ ReportSetUp movementListing(RowSets& rs, Frm_DataModule_Rapor& rapor, const Repo
     rs.ust.setSql(group ? kSqlHareketKartlarGrup : kSqlHareketKartlarTumu);
     if (group) rs.ust.setParam(QStringLiteral("id_no"), in.itemGroupId);
     rs.alt.setSql(kSqlAraliktakiHareket);
-    rs.alt.setParam(QStringLiteral("TARIH1"), date(in.from));
-    rs.alt.setParam(QStringLiteral("TARIH2"), date(in.to));
+    rs.alt.setParam(QStringLiteral("TARIH1"), dateParam(in.from));
+    rs.alt.setParam(QStringLiteral("TARIH2"), dateParam(in.to));
     rs.alt.setMaster(&rs.ust, QStringLiteral("ID"), QStringLiteral("id"));
     rs.ust.open();
     rs.alt.open();
@@ -178,8 +161,8 @@ ReportSetUp movementListing(RowSets& rs, Frm_DataModule_Rapor& rapor, const Repo
 ReportSetUp movementsWithAccounts(RowSets& rs, Frm_DataModule_Rapor& rapor,
                                   const ReportInputs& in) {
     rs.alt.setSql(kSqlCariHareket);
-    rs.alt.setParam(QStringLiteral("TARIH1"), date(in.from));
-    rs.alt.setParam(QStringLiteral("TARIH2"), date(in.to));
+    rs.alt.setParam(QStringLiteral("TARIH1"), dateParam(in.from));
+    rs.alt.setParam(QStringLiteral("TARIH2"), dateParam(in.to));
     rs.alt.open();
     // The items' level is there for a template that names it, with no item in it: the
     // group statement for no group selects none.
