@@ -359,7 +359,27 @@ QString backupCompany(const fb::ConnectParams& db, const QString& code,
     }
     backupDatabase(db, file, progress);
     pruneBackups(folder, code, keptBackupCount(), progress);
+    tell(progress, QStringLiteral("İndeks istatistikleri güncelleniyor"));
+    try {
+        refreshIndexStatistics(db);
+    } catch (const fb::DbError& e) {
+        // The backup is there and sound; the statistics wait for the next one.
+        tell(progress, QStringLiteral("İndeks istatistikleri güncellenemedi: %1").arg(e.text()));
+    }
     return file;
+}
+
+void refreshIndexStatistics(const fb::ConnectParams& params) {
+    fb::Database db = fb::Database::attach(params);
+    fb::Transaction tr(db);
+    // As a script statement: ":IDX" is the block's variable, not a parameter.
+    fb::runStatement(
+        tr, QStringLiteral(
+                "EXECUTE BLOCK AS DECLARE IDX VARCHAR(63); BEGIN "
+                "FOR SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES "
+                "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND COALESCE(RDB$INDEX_INACTIVE, 0) = 0 "
+                "INTO :IDX DO EXECUTE STATEMENT 'SET STATISTICS INDEX \"' || IDX || '\"'; END"));
+    tr.commit();
 }
 
 QString replaceDatabase(const QString& file, const fb::ConnectParams& current,

@@ -52,9 +52,16 @@ QString backupFileName(const QString& code, const QDateTime& when);
 
 // backupDatabase() into backupFolder()/backupFileName(code, now), then removes that company's
 // oldest backups beyond keptBackupCount() (only files named after its code, as
-// backupFileName() names them). Returns the new file's path.
+// backupFileName() names them), and takes the database's index statistics again (a failure
+// there is told as a step and does not undo the backup). Returns the new file's path.
 QString backupCompany(const fb::ConnectParams& db, const QString& code,
                       const BackupProgress& progress = {});
+
+// Takes the engine's index statistics of the database again. The engine measures an index
+// only when it builds it (and on a restore); a company database is built empty and fills for
+// years, so without this its statements are planned on the tables it had at first. A backup
+// of a company ends with it; it changes no data. Throws fb::DbError when it cannot.
+void refreshIndexStatistics(const fb::ConnectParams& db);
 
 // Puts the backup in file in place of a company's database, never losing the one in use:
 // 1. restores file into replacement (a new database beside current, not yet used by anyone);

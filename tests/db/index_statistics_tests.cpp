@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/paths.h"
+#include "data/backup.h"
 #include "data/schema.h"
 #include "data/schema_upgrade.h"
 #include "fb/statement.h"
@@ -64,6 +66,38 @@ TEST(IndexStatisticsTest, UpgradeFromVersionThreeMeasuresTheIndexesOnTheRowsTher
     fb::Transaction tr(db, fb::TransactionOptions{.readOnly = true});
     EXPECT_EQ(
         fb::Statement::scalar(tr, QStringLiteral("select count(*) from CARI_HAREKET")).toInt(), 20);
+}
+
+// A company made at the newest version starts empty too; its backups take the statistics
+// again as it fills.
+TEST(IndexStatisticsTest, ABackupMeasuresTheIndexesOfTheCompanyAgain) {
+    testsupport::TempDir dir;
+    core::ProgramFolder::setOverride(dir.path());
+    const QString path = dir.file(QStringLiteral("firma.fdb"));
+    data::createDatabase(embedded(path), data::Schema::Company);
+    {
+        fb::Database db = fb::Database::attach(embedded(path));
+        fb::Transaction tr(db);
+        fb::Statement::run(tr, QStringLiteral("insert into CARI_KART (ID, UNVANI) select first 20 "
+                                              "gen_id(GEN_CARI_KART_ID, 1), 'Hesap' from "
+                                              "RDB$FIELDS"));
+        fb::Statement::run(
+            tr,
+            QStringLiteral(
+                "insert into CARI_HAREKET (ID, CARI_KART_ID, TARIH, BORC_ALACAK, TUTAR) "
+                "select gen_id(GEN_CARI_HAREKET_ID, 1), ID, dateadd(ID day to date '2026-01-01'), "
+                "'B', 10 from CARI_KART"));
+        tr.commit();
+        EXPECT_EQ(statistics(db, "CARI_HAREKET_CARI_TARIH"), 0.0);
+    }
+    QStringList steps;
+    data::backupCompany(embedded(path), QStringLiteral("A"),
+                        [&steps](const QString& s) { steps << s; });
+    core::ProgramFolder::setOverride(QString());
+
+    EXPECT_TRUE(steps.contains(QStringLiteral("İndeks istatistikleri güncelleniyor")));
+    fb::Database db = fb::Database::attach(embedded(path));
+    EXPECT_NEAR(statistics(db, "CARI_HAREKET_CARI_TARIH"), 1.0 / 20, 1e-6);
 }
 
 }  // namespace
