@@ -12,6 +12,7 @@
 #include "data/company_data.h"
 #include "support/recording_dialogs.h"
 #include "support/temp_installation.h"
+#include "support/when_modal.h"
 
 namespace accounts {
 class Frm_Cari_Islem;
@@ -21,21 +22,6 @@ class PropertyList;
 }
 
 namespace testsupport {
-
-// Runs `act` on the modal window of type Window that the next event loop shows; any other
-// modal widget fails the test and is closed, so a test cannot hang.
-template <class Window>
-void whenModal(std::function<void(Window&)> act) {
-    QTimer::singleShot(0, [act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* window = qobject_cast<Window*>(modal)) {
-            act(*window);
-            return;
-        }
-        ADD_FAILURE() << "expected a modal " << Window::staticMetaObject.className();
-        if (modal) modal->close();
-    });
-}
 
 // What a person does in the movement window: pick a direction ("B" or "A") from its list,
 // and type into a field of a list of fields and press Enter.

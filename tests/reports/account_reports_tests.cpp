@@ -27,6 +27,7 @@
 #include "support/temp_installation.h"
 #include "ui/date_edit.h"
 #include "ui/property_list.h"
+#include "support/when_modal.h"
 
 // Readable failures for texts and lists of texts.
 QT_BEGIN_NAMESPACE
@@ -597,19 +598,7 @@ TEST_F(AccountReportsTest, StatementWindowPrintsTheSelectedMovementsReceipt) {
     }
 }
 
-// Acts on the modal window of the type once the event loop runs (inside its exec()).
-template <class Window>
-void whenModal(std::function<void(Window&)> act) {
-    QTimer::singleShot(0, [act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* window = qobject_cast<Window*>(modal)) {
-            act(*window);
-            return;
-        }
-        ADD_FAILURE() << "expected a modal " << Window::staticMetaObject.className();
-        if (modal) modal->close();
-    });
-}
+using testsupport::whenModal;
 
 // From the menu: the filter window asks for the dates, the preview shows the report over
 // them while the window is still open, and closing the preview closes the window; the next

@@ -22,6 +22,7 @@
 #include "ui/property_list.h"
 #include "ui/property_list_editors.h"
 #include "ui/value_list_field.h"
+#include "support/when_modal.h"
 
 namespace {
 
@@ -32,18 +33,7 @@ QDate d(int y, int m, int day) {
     return QDate(y, m, day);
 }
 
-template <class Window>
-void whenModal(std::function<void(Window&)> act) {
-    QTimer::singleShot(0, [act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* window = qobject_cast<Window*>(modal)) {
-            act(*window);
-            return;
-        }
-        ADD_FAILURE() << "expected a modal " << Window::staticMetaObject.className();
-        if (modal) modal->close();
-    });
-}
+using testsupport::whenModal;
 
 ui::PropertyList* listOf(Frm_Rapor_Filtre_Detay& w) {
     return w.findChild<ui::PropertyList*>(QStringLiteral("filtre"));

@@ -16,24 +16,14 @@
 #include "report_fixture.h"
 #include "reports/frm_datamodule_rapor.h"
 #include "reports/frm_rapor_onizleme.h"
+#include "support/when_modal.h"
 
 namespace reportstest {
 namespace {
 
 using Preview = reports::Frm_Rapor_Onizleme;
 
-// Runs `act` on the modal window of the type once the event loop shows it.
-template <class Window>
-void whenModal(std::function<void(Window&)> act) {
-    QTimer::singleShot(0, [act] {
-        if (auto* window = qobject_cast<Window*>(QApplication::activeModalWidget())) {
-            act(*window);
-            return;
-        }
-        ADD_FAILURE() << "expected a modal " << Window::staticMetaObject.className();
-        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-    });
-}
+using testsupport::whenModal;
 
 // Pixels drawn on the white page (a small page's thin lines come out grey).
 int darkPixels(const QImage& image) {

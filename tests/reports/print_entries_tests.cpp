@@ -26,6 +26,7 @@
 #include "reports/report_catalog.h"
 #include "stock/page_stoklar.h"
 #include "support/temp_installation.h"
+#include "support/when_modal.h"
 
 namespace {
 
@@ -34,20 +35,7 @@ using reports::Frm_DataModule_Rapor;
 using reports::Frm_Rapor_Filtre;
 using reports::Frm_Rapor_Onizleme;
 
-// Runs act on the modal window of the type once the event loop shows it; a different modal
-// (or none) fails the test and is closed, so that nothing waits for ever.
-template <class Window>
-void whenModal(std::function<void(Window&)> act) {
-    QTimer::singleShot(0, [act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* window = qobject_cast<Window*>(modal)) {
-            act(*window);
-            return;
-        }
-        ADD_FAILURE() << "expected a modal " << Window::staticMetaObject.className();
-        if (modal) modal->close();
-    });
-}
+using testsupport::whenModal;
 
 // The texts of the preview that the next report opens; the preview is closed at once.
 void readPreview(QStringList* texts) {
