@@ -9,7 +9,6 @@
 #include "accounts/frm_taksit_giris.h"
 #include "accounts/movement_list.h"
 #include "accounts/statement_support.h"
-#include "core/dialogs.h"
 #include "data/company_data.h"
 #include "fb/error.h"
 #include "reports/frm_datamodule_rapor.h"
@@ -144,13 +143,8 @@ void Frm_Cari_Hareket::print(const QString& entry) {
         if (m_movements.isOpen()) m_movements.fetchAll();
         const reports::ReportSetUp run =
             reports::setUpStatementReport(*rapor, entry, m_party, m_movements);
-        if (!run.message.isEmpty()) {
-            core::Dialogs::current().message(
-                run.caption.isEmpty() ? QStringLiteral("Uyarı") : run.caption, run.message,
-                run.warning ? core::Dialogs::Icon::Warning : core::Dialogs::Icon::Information);
-            return;
-        }
-        if (!run.templatePath.isEmpty()) rapor->runReport(run.templatePath, this);
+        if (!reports::tellSetUpMessage(run) && !run.templatePath.isEmpty())
+            rapor->runReport(run.templatePath, this);
     } catch (const fb::DbError& e) {
         ui::showDatabaseError(e);
     }

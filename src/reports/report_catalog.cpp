@@ -50,6 +50,14 @@ void closeReportRowSets(data::CompanyData& company) {
     if (company.isConnected()) rows::ReportRows closed(company);
 }
 
+bool tellSetUpMessage(const ReportSetUp& run) {
+    if (run.message.isEmpty()) return false;
+    core::Dialogs::current().message(
+        run.caption.isEmpty() ? QStringLiteral("Uyarı") : run.caption, run.message,
+        run.warning ? core::Dialogs::Icon::Warning : core::Dialogs::Icon::Information);
+    return true;
+}
+
 void printReport(data::CompanyData& company, Frm_DataModule_Rapor& rapor,
                  const ReportEntry& entry, const ReportInputs& inputs, QWidget* parent) {
     struct Close {
@@ -63,13 +71,7 @@ void printReport(data::CompanyData& company, Frm_DataModule_Rapor& rapor,
         ui::showDatabaseError(e);
         return;
     }
-    if (!run.message.isEmpty()) {
-        core::Dialogs::current().message(
-            run.caption.isEmpty() ? QStringLiteral("Uyarı") : run.caption, run.message,
-            run.warning ? core::Dialogs::Icon::Warning : core::Dialogs::Icon::Information);
-        return;
-    }
-    if (run.templatePath.isEmpty()) return;
+    if (tellSetUpMessage(run) || run.templatePath.isEmpty()) return;
     rapor.runReport(run.templatePath, parent);
 }
 

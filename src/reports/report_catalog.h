@@ -92,6 +92,10 @@ struct ReportSetUp {
     bool warning = true;  // warning icon; information when false
 };
 
+// Shows the message of a set-up that prints nothing ("Uyarı" unless it names its caption);
+// false, showing nothing, when the set-up has no message.
+bool tellSetUpMessage(const ReportSetUp& run);
+
 // Fills the report row sets Tbl_Rapor, Tbl_Rapor_Ust and Tbl_Rapor_Alt of the company for an
 // entry of the accounts or stock page, every value passed as a parameter, and binds them
 // (with "Fr_Firma") in the report module. Throws fb::DbError when the rows cannot be read.

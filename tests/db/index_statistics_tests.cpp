@@ -24,6 +24,23 @@ double statistics(fb::Database& db, const char* index) {
         .toDouble();
 }
 
+// Twenty accounts with a movement each, written after the indexes were built.
+void fillTwentyAccounts(fb::Transaction& tr) {
+    fb::Statement account(
+        tr, QStringLiteral(
+            "insert into CARI_KART (ID, UNVANI) values (gen_id(GEN_CARI_KART_ID, 1), :U)"));
+    for (int i = 0; i < 20; ++i) {
+        account.set(QStringLiteral("U"), QStringLiteral("Hesap %1").arg(i));
+        account.execute();
+    }
+    fb::Statement::run(
+        tr,
+        QStringLiteral(
+        "insert into CARI_HAREKET (ID, CARI_KART_ID, TARIH, BORC_ALACAK, TUTAR) "
+        "select gen_id(GEN_CARI_HAREKET_ID, 1), ID, dateadd(ID day to date '2026-01-01'), "
+        "'B', 10 from CARI_KART"));
+}
+
 TEST(IndexStatisticsTest, UpgradeFromVersionThreeMeasuresTheIndexesOnTheRowsThereAre) {
     testsupport::TempDir dir;
     const QString path = dir.file(QStringLiteral("eski.fdb"));
@@ -33,19 +50,7 @@ TEST(IndexStatisticsTest, UpgradeFromVersionThreeMeasuresTheIndexesOnTheRowsTher
         fb::Transaction tr(db);
         // Filled after its indexes were built, as every company is, then taken back to
         // version 3.
-        fb::Statement account(
-            tr, QStringLiteral(
-                    "insert into CARI_KART (ID, UNVANI) values (gen_id(GEN_CARI_KART_ID, 1), :U)"));
-        for (int i = 0; i < 20; ++i) {
-            account.set(QStringLiteral("U"), QStringLiteral("Hesap %1").arg(i));
-            account.execute();
-        }
-        fb::Statement::run(
-            tr,
-            QStringLiteral(
-                "insert into CARI_HAREKET (ID, CARI_KART_ID, TARIH, BORC_ALACAK, TUTAR) "
-                "select gen_id(GEN_CARI_HAREKET_ID, 1), ID, dateadd(ID day to date '2026-01-01'), "
-                "'B', 10 from CARI_KART"));
+        fillTwentyAccounts(tr);
         fb::Statement::run(tr, QStringLiteral("delete from SEMA_SURUM"));
         fb::Statement::run(tr, QStringLiteral("insert into SEMA_SURUM (SURUM) values (3)"));
         tr.commit();
@@ -78,15 +83,7 @@ TEST(IndexStatisticsTest, ABackupMeasuresTheIndexesOfTheCompanyAgain) {
     {
         fb::Database db = fb::Database::attach(embedded(path));
         fb::Transaction tr(db);
-        fb::Statement::run(tr, QStringLiteral("insert into CARI_KART (ID, UNVANI) select first 20 "
-                                              "gen_id(GEN_CARI_KART_ID, 1), 'Hesap' from "
-                                              "RDB$FIELDS"));
-        fb::Statement::run(
-            tr,
-            QStringLiteral(
-                "insert into CARI_HAREKET (ID, CARI_KART_ID, TARIH, BORC_ALACAK, TUTAR) "
-                "select gen_id(GEN_CARI_HAREKET_ID, 1), ID, dateadd(ID day to date '2026-01-01'), "
-                "'B', 10 from CARI_KART"));
+        fillTwentyAccounts(tr);
         tr.commit();
         EXPECT_EQ(statistics(db, "CARI_HAREKET_CARI_TARIH"), 0.0);
     }
