@@ -9,8 +9,8 @@
 //
 // Through the program: the company module connected to a copy of the large company, the report
 // module with the registry's company row, the catalogue's set-up of the entry, then the
-// preparation (the layout done, which is when the preview shows its first page; the first page
-// is painted too), then the whole prepared report written as PDF. Bare: the entry's statements
+// preview (its first page shown and painted while the rest is laid out, then the layout
+// complete), then the whole prepared report written as PDF from the preview. Bare: the entry's statements
 // on one connection, every row fetched; for the two listings once with the movements read for
 // each account or item in turn (what a detail row set following its master does) and once as
 // a single statement ordered by card and date.
@@ -29,6 +29,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -43,6 +44,7 @@
 #include "fb/statement.h"
 #include "report/exports.h"
 #include "reports/frm_datamodule_rapor.h"
+#include "reports/frm_rapor_onizleme.h"
 #include "reports/report_catalog.h"
 
 namespace {
@@ -221,8 +223,8 @@ struct Program {
         registry.connectTo(params(registryPath));
         company.connectTo(params(companyPath));
         rapor = std::make_unique<reports::Frm_DataModule_Rapor>(company, &registry);
-        // No progress window in the figures.
-        rapor->setProgressDelay(1 << 30);
+        // The preview from the first page on, as for a long report.
+        rapor->setProgressDelay(0);
     }
     ~Program() {
         rapor.reset();
@@ -273,16 +275,42 @@ RunFigures programRun(Program& p, const Report& r, const Range& range, bool pdf)
         reports::closeReportRowSets(p.company);
         return f;
     }
-    std::optional<report::PreparedReport> pages = p.rapor->prepare(setUp.templatePath);
-    f.prepareMs = double(t.nsecsElapsed()) / 1e6 - f.setUpMs;
-    if (!pages || pages->pageCount() == 0) {
+    // The preview as the user meets it: it opens on its first page while the rest is laid
+    // out; once complete, the whole report goes to PDF from it.
+    const QString file = p.folder.filePath(QStringLiteral("rapor.pdf"));
+    double firstMs = -1;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* preview =
+            qobject_cast<reports::Frm_Rapor_Onizleme*>(QApplication::activeModalWidget());
+        if (!preview) return;
+        if (firstMs < 0 && preview->pages().pageCount() > 0) {
+            preview->grab();  // the page painted as the window shows it
+            firstMs = double(t.nsecsElapsed()) / 1e6;
+        }
+        if (preview->property("preparing").toBool()) return;
+        poll.stop();
+        f.prepareMs = double(t.nsecsElapsed()) / 1e6 - f.setUpMs;
+        f.pages = preview->pages().pageCount();
+        if (pdf && f.pages > 0) {
+            QElapsedTimer e;
+            e.start();
+            preview->exportPdf(file);
+            f.pdfMs = double(e.nsecsElapsed()) / 1e6;
+            f.pdfMb = double(QFileInfo(file).size()) / 1e6;
+            QFile::remove(file);
+        }
+        preview->reject();
+    });
+    poll.start();
+    p.rapor->runReport(setUp.templatePath);
+    f.firstPageMs = firstMs;
+    if (f.pages == 0) {
         std::fprintf(stderr, "%s: no pages\n", r.label);
         reports::closeReportRowSets(p.company);
         return f;
     }
-    const QImage first = report::renderPage(*pages, 0, 96);
-    f.firstPageMs = double(t.nsecsElapsed()) / 1e6;
-    f.pages = pages->pageCount();
     for (const char* name : {"Tbl_Rapor", "Tbl_Rapor_Ust", "Tbl_Rapor_Alt"}) {
         const data::RowSet& rs = p.company.rowSet(QString::fromLatin1(name));
         if (!rs.isOpen()) continue;
@@ -291,17 +319,7 @@ RunFigures programRun(Program& p, const Report& r, const Range& range, bool pdf)
         else
             f.masterRows = std::max<qint64>(f.masterRows, rs.rowCount());
     }
-    if (pdf) {
-        const QString file = p.folder.filePath(QStringLiteral("rapor.pdf"));
-        QElapsedTimer e;
-        e.start();
-        pages->exportPdf(file);
-        f.pdfMs = double(e.nsecsElapsed()) / 1e6;
-        f.pdfMb = double(QFileInfo(file).size()) / 1e6;
-        QFile::remove(file);
-    }
     f.wholeMs = double(t.nsecsElapsed()) / 1e6;
-    pages.reset();
     reports::closeReportRowSets(p.company);
     f.ok = true;
     return f;
@@ -324,8 +342,8 @@ void programFigures(const QString& path, const Report& r, const Range& range, in
                 qPrintable(range.from.toString(Qt::ISODate)),
                 qPrintable(range.to.toString(Qt::ISODate)), runs);
     std::printf("  set-up (statements opened)   %9.1f ms\n", median(setUp));
-    std::printf("  layout (both passes)         %9.1f ms\n", median(prepare));
     std::printf("  first page shown             %9.1f ms\n", median(first));
+    std::printf("  layout complete              %9.1f ms\n", median(prepare));
     std::printf("  PDF of every page            %9.1f ms (%.1f MB)\n", median(pdf), last.pdfMb);
     std::printf("  whole report to PDF          %9.1f ms\n", median(whole));
     std::printf("  pages %d, list rows %lld; peak RSS %.0f MB\n", last.pages,

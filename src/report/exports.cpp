@@ -57,7 +57,7 @@ const char* kindName(DisplayItem::Kind kind) {
 }  // namespace
 
 QImage renderPage(const PreparedReport& report, int index, int dotsPerInch) {
-    const QSizeF mm = report.page(index).sizeMm;
+    const QSizeF mm = report.pageSize(index);
     const double perMm = dotsPerInch / kMmPerInch;
     QImage image(int(std::ceil(mm.width() * perMm)), int(std::ceil(mm.height() * perMm)),
                  QImage::Format_RGB32);
@@ -294,8 +294,8 @@ void exportHtml(const PreparedReport& report, const QString& path, const QString
 
 QByteArray toCsv(const PreparedReport& report) {
     QString csv;
-    for (const PreparedPage& page : report.pages()) {
-        for (const QStringList& row : pageRows(page)) {
+    for (int p = 0; p < report.pageCount(); ++p) {
+        for (const QStringList& row : pageRows(report.page(p))) {
             QStringList fields;
             for (const QString& cell : row) {
                 const bool quote =
@@ -321,15 +321,15 @@ void exportXlsx(const PreparedReport& report, const QString& path) {
     try {
         qint64 rows = 0;
         int columns = 0;
-        for (const PreparedPage& page : report.pages())
-            for (const QStringList& row : pageRows(page)) {
+        for (int p = 0; p < report.pageCount(); ++p)
+            for (const QStringList& row : pageRows(report.page(p))) {
                 ++rows;
                 columns = std::max(columns, int(row.size()));
             }
         sheet::Writer::checkFits(path, sheet::FileFormat::Xlsx, rows, columns);
         auto writer = sheet::Writer::create(path, sheet::FileFormat::Xlsx, {});
-        for (const PreparedPage& page : report.pages())
-            for (const QStringList& row : pageRows(page)) {
+        for (int p = 0; p < report.pageCount(); ++p)
+            for (const QStringList& row : pageRows(report.page(p))) {
                 std::vector<sheet::Cell> cells;
                 cells.reserve(row.size());
                 for (const QString& text : row) cells.push_back(sheet::Cell::text(text));
@@ -380,7 +380,7 @@ QByteArray toRtf(const PreparedReport& report) {
         "{\\rtf1\\ansi\\ansicpg1254\\deff0\\uc1{\\fonttbl{\\f0\\fswiss\\fcharset162 DejaVu "
         "Sans;}}\n");
     if (report.pageCount() > 0) {
-        const QSizeF size = report.page(0).sizeMm;
+        const QSizeF size = report.pageSize(0);
         rtf += QStringLiteral("\\paperw%1\\paperh%2\\margl567\\margr567\\margt567\\margb567%3\n")
                    .arg(twips(size.width()))
                    .arg(twips(size.height()))
@@ -486,7 +486,8 @@ QStringList wrap(const QString& text, int width) {
 QString simpleText(const PreparedReport& report, int columns) {
     columns = std::max(1, columns);
     QString out;
-    for (const PreparedPage& page : report.pages()) {
+    for (int p = 0; p < report.pageCount(); ++p) {
+        const PreparedPage page = report.page(p);
         const double columnMm = page.sizeMm.width() / columns;
         const int lineCount = std::max(1, int(std::lround(page.sizeMm.height() / kLineMm)));
         std::vector<QString> grid(size_t(lineCount), QString(columns, QLatin1Char(' ')));

@@ -6,6 +6,7 @@
 
 #include "core/display_format.h"
 #include "core/number_format.h"
+#include "report/prepared.h"
 #include "report/report_error.h"
 
 namespace report {
@@ -117,6 +118,7 @@ class Builtin : public Node {
   public:
     enum Kind { Page, TotalPages, Date, Time, Variable };
     Builtin(Kind k, QString name = QString()) : m_kind(k), m_name(std::move(name)) {}
+    Kind kind() const { return m_kind; }
     QVariant eval(const EvalEnv& env) const override {
         switch (m_kind) {
             case Page:
@@ -195,6 +197,51 @@ class Binary : public Node {
     std::shared_ptr<const Node> m_a, m_b;
 };
 
+bool isBuiltin(const std::shared_ptr<const Node>& n, Builtin::Kind kind) {
+    const auto* b = dynamic_cast<const Builtin*>(n.get());
+    return b && b->kind() == kind;
+}
+
+// [Page#] compared with [TotalPages#]: on a page known to be the last or not the answer does
+// not wait for the total, so a footer's "carried over" line needs no counting pass.
+class LastPageTest : public Node {
+  public:
+    LastPageTest(Binary::Op op, bool pageFirst, std::shared_ptr<const Node> numeric)
+        : m_op(op), m_pageFirst(pageFirst), m_numeric(std::move(numeric)) {}
+    QVariant eval(const EvalEnv& env) const override {
+        if (env.totalPages > 0 || env.lastPage < 0) return m_numeric->eval(env);
+        const bool last = env.lastPage == 1;
+        // Page <op> Total, with Page <= Total and equality only on the last page.
+        Binary::Op op = m_op;
+        if (!m_pageFirst) {
+            op = op == Binary::Lt   ? Binary::Gt
+                 : op == Binary::Gt ? Binary::Lt
+                 : op == Binary::Le ? Binary::Ge
+                 : op == Binary::Ge ? Binary::Le
+                                    : op;
+        }
+        switch (op) {
+            case Binary::Lt:
+            case Binary::Ne:
+                return !last;
+            case Binary::Le:
+                return true;
+            case Binary::Gt:
+                return false;
+            case Binary::Ge:
+            case Binary::Eq:
+                return last;
+            default:
+                return m_numeric->eval(env);
+        }
+    }
+
+  private:
+    Binary::Op m_op;
+    bool m_pageFirst;
+    std::shared_ptr<const Node> m_numeric;
+};
+
 class Iif : public Node {
   public:
     Iif(std::shared_ptr<const Node> c, std::shared_ptr<const Node> a, std::shared_ptr<const Node> b)
@@ -231,6 +278,8 @@ class Parser {
         return n;
     }
     bool usesTotalPages = false;
+    int totalPagesReads = 0;  // [TotalPages#] read as a number, not by a LastPageTest
+    bool testsLastPage = false;
     QSet<const Dataset*> datasets;
 
   private:
@@ -334,7 +383,17 @@ class Parser {
         for (const auto& [text, op] : ops) {
             if (isOp(text)) {
                 advance();
-                return std::make_shared<Binary>(op, n, parseSum());
+                auto rhs = parseSum();
+                auto binary = std::make_shared<Binary>(op, n, rhs);
+                const bool pageFirst =
+                    isBuiltin(n, Builtin::Page) && isBuiltin(rhs, Builtin::TotalPages);
+                if (pageFirst ||
+                    (isBuiltin(n, Builtin::TotalPages) && isBuiltin(rhs, Builtin::Page))) {
+                    --totalPagesReads;
+                    testsLastPage = true;
+                    return std::make_shared<LastPageTest>(op, pageFirst, binary);
+                }
+                return binary;
             }
         }
         return n;
@@ -416,6 +475,7 @@ class Parser {
         if (upper == u"PAGE#") return std::make_shared<Builtin>(Builtin::Page);
         if (upper == u"TOTALPAGES#") {
             usesTotalPages = true;
+            ++totalPagesReads;
             return std::make_shared<Builtin>(Builtin::TotalPages);
         }
         if (upper == u"DATE") return std::make_shared<Builtin>(Builtin::Date);
@@ -563,6 +623,9 @@ Expression Expression::parse(const QString& text, const ParseContext& context) {
     Expression e;
     e.m_root = p.parseAll();
     e.m_usesTotalPages = p.usesTotalPages;
+    e.m_isTotalPages = isBuiltin(e.m_root, Builtin::TotalPages);
+    e.m_needsTotalPages = p.totalPagesReads > (e.m_isTotalPages ? 1 : 0);
+    e.m_testsLastPage = p.testsLastPage;
     e.m_datasets = p.datasets;
     return e;
 }
@@ -612,13 +675,21 @@ TextExpression TextExpression::parse(const QString& text, const ParseContext& co
     return t;
 }
 
-QString TextExpression::evaluate(const EvalEnv& env, const QString& displayFormat) const {
+QString TextExpression::evaluate(const EvalEnv& env, const QString& displayFormat,
+                                 bool* late) const {
     QString out;
     for (const auto& part : m_parts) {
-        if (const auto* s = std::get_if<QString>(&part))
+        if (const auto* s = std::get_if<QString>(&part)) {
             out += *s;
-        else
-            out += displayText(std::get<Expression>(part).evaluate(env), displayFormat);
+            continue;
+        }
+        const Expression& e = std::get<Expression>(part);
+        if (late && env.totalPages == 0 && e.isTotalPages()) {
+            out += QChar(kLateTotalMark);
+            *late = true;
+            continue;
+        }
+        out += displayText(e.evaluate(env), displayFormat);
     }
     return out;
 }
@@ -626,6 +697,25 @@ QString TextExpression::evaluate(const EvalEnv& env, const QString& displayForma
 bool TextExpression::usesTotalPages() const {
     for (const auto& part : m_parts)
         if (const auto* e = std::get_if<Expression>(&part); e && e->usesTotalPages()) return true;
+    return false;
+}
+
+bool TextExpression::needsTotalPages() const {
+    for (const auto& part : m_parts)
+        if (const auto* e = std::get_if<Expression>(&part); e && e->needsTotalPages())
+            return true;
+    return false;
+}
+
+bool TextExpression::testsLastPage() const {
+    for (const auto& part : m_parts)
+        if (const auto* e = std::get_if<Expression>(&part); e && e->testsLastPage()) return true;
+    return false;
+}
+
+bool TextExpression::printsTotalPages() const {
+    for (const auto& part : m_parts)
+        if (const auto* e = std::get_if<Expression>(&part); e && e->isTotalPages()) return true;
     return false;
 }
 

@@ -20,7 +20,11 @@ namespace report {
 // What an expression sees besides dataset fields.
 struct EvalEnv {
     int page = 0;        // 1-based
-    int totalPages = 0;  // known in the second pass only
+    // 0 while the report is laid out without knowing it yet.
+    int totalPages = 0;
+    // Whether the page being finished is the report's last (1) or not (0), for a page
+    // footer that compares [Page#] with [TotalPages#] before the total is known; -1 unknown.
+    int lastPage = -1;
     QDateTime now;
     std::function<QVariant(const QString&)> variable;
 };
@@ -63,12 +67,22 @@ class Expression {
 
     QVariant evaluate(const EvalEnv& env) const;
     bool usesTotalPages() const { return m_usesTotalPages; }
+    // The expression is [TotalPages#] and nothing else.
+    bool isTotalPages() const { return m_isTotalPages; }
+    // It reads the total otherwise than by comparing it with [Page#] or printing it alone:
+    // the total must be known before it is evaluated.
+    bool needsTotalPages() const { return m_needsTotalPages; }
+    // It compares [Page#] with [TotalPages#], which EvalEnv::lastPage answers.
+    bool testsLastPage() const { return m_testsLastPage; }
     bool isValid() const { return m_root != nullptr; }
     const QSet<const Dataset*>& datasets() const { return m_datasets; }
 
   private:
     std::shared_ptr<const Node> m_root;
     bool m_usesTotalPages = false;
+    bool m_isTotalPages = false;
+    bool m_needsTotalPages = false;
+    bool m_testsLastPage = false;
     QSet<const Dataset*> m_datasets;
 };
 
@@ -77,8 +91,15 @@ class TextExpression {
   public:
     TextExpression() = default;
     static TextExpression parse(const QString& text, const ParseContext& context);
-    QString evaluate(const EvalEnv& env, const QString& displayFormat) const;
+    // With `late` given and the total not known yet, each [TotalPages#] part is written as
+    // kLateTotalMark (report/prepared.h) and *late is set.
+    QString evaluate(const EvalEnv& env, const QString& displayFormat,
+                     bool* late = nullptr) const;
     bool usesTotalPages() const;
+    bool needsTotalPages() const;
+    bool testsLastPage() const;
+    // Some part is [TotalPages#] alone.
+    bool printsTotalPages() const;
     bool isConstant() const;
 
   private:

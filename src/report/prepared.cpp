@@ -77,7 +77,7 @@ void paintFrame(QPainter& painter, const QRectF& r, const Frame& frame) {
 }  // namespace
 
 void PreparedReport::paintPage(int index, QPainter& painter) const {
-    const PreparedPage& page = m_pages.at(index);
+    const PreparedPage page = this->page(index);
     QPaintDevice* device = painter.device();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -145,20 +145,20 @@ void PreparedReport::exportPdf(const QString& path) const {
         QPdfWriter writer(&file);
         writer.setCreator(QStringLiteral("Zarvo Stok"));
         writer.setResolution(1200);
-        const auto layoutFor = [](const PreparedPage& p) {
-            const bool landscape = p.sizeMm.width() > p.sizeMm.height();
-            const QSizeF portrait = landscape ? p.sizeMm.transposed() : p.sizeMm;
+        const auto layoutFor = [](const QSizeF& sizeMm) {
+            const bool landscape = sizeMm.width() > sizeMm.height();
+            const QSizeF portrait = landscape ? sizeMm.transposed() : sizeMm;
             return QPageLayout(QPageSize(portrait, QPageSize::Millimeter),
                                landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                QMarginsF(), QPageLayout::Millimeter, QMarginsF());
         };
-        if (!m_pages.empty()) writer.setPageLayout(layoutFor(m_pages.front()));
+        if (pageCount() > 0) writer.setPageLayout(layoutFor(pageSize(0)));
         QPainter painter;
         if (!painter.begin(&writer))
             throw ReportError(QStringLiteral("PDF dosyası yazılamadı: %1").arg(path));
         for (int i = 0; i < pageCount(); ++i) {
             if (i > 0) {
-                writer.setPageLayout(layoutFor(m_pages[i]));
+                writer.setPageLayout(layoutFor(pageSize(i)));
                 writer.newPage();
             }
             paintPage(i, painter);

@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "report/template.h"
@@ -30,9 +31,16 @@ struct DisplayItem {
     bool checked = false;
     // Barcode: the symbology by name (report/barcode.h).
     QString barcodeType;
+    // A text laid out before the report's page total was known: each kLateTotalMark in
+    // `text` stands for the total, written with `totalFormat` (a display format) once the
+    // report is complete. PreparedReport::page() hands such texts out filled in.
+    bool lateTotal = false;
+    QString totalFormat;
     // Line: from the rect's top left to its bottom right (either may be the larger).
     QLineF line() const { return QLineF(rect.topLeft(), rect.bottomRight()); }
 };
+
+inline constexpr char16_t kLateTotalMark = 0xE000;
 
 // A heading of the report (a group header's text) and the page it starts on, for the
 // preview's outline; level 0 is the outermost group.
@@ -50,12 +58,41 @@ struct PreparedPage {
 
 // A report laid out into pages of display lists: preview, print and every export paint them
 // through paintPage(), so what is exported is what is previewed.
+//
+// Pages are kept encoded, a style table and the texts, not as display lists; past a few
+// megabytes they go to a temporary file, so a report of thousands of pages costs the program
+// about as much memory as one of a hundred. page() decodes one page (the last ones asked for
+// are kept decoded).
+//
+// A report can be read while it is still being laid out (the preview shows its first pages
+// meanwhile): until it is complete, a page total laid out before it was known prints as "…".
 class PreparedReport {
   public:
-    int pageCount() const { return int(m_pages.size()); }
-    const PreparedPage& page(int index) const { return m_pages.at(index); }
-    std::vector<PreparedPage>& pages() { return m_pages; }
-    const std::vector<PreparedPage>& pages() const { return m_pages; }
+    PreparedReport();
+    ~PreparedReport();
+    PreparedReport(PreparedReport&&) noexcept;
+    PreparedReport& operator=(PreparedReport&&) noexcept;
+    // A copy shares nothing with its original.
+    PreparedReport(const PreparedReport& other);
+    PreparedReport& operator=(const PreparedReport& other);
+
+    int pageCount() const;
+    // The page with its texts as they print. Throws ReportError when a page kept in the
+    // temporary file cannot be read back.
+    PreparedPage page(int index) const;
+    QSizeF pageSize(int index) const;
+    // Appends a finished page, or puts one in the place of a page.
+    void addPage(const PreparedPage& page);
+    void setPage(int index, const PreparedPage& page);
+    void clearPages();
+    // Whether the pages went to a temporary file (one that has no name in the folder where
+    // the system can make it so).
+    bool pagesInFile() const;
+
+    // Whether the layout has finished: until then more pages may come, and page totals laid
+    // out early print as "…". A report built page by page (a file loaded, a test) is complete.
+    bool isComplete() const { return m_complete; }
+    void setComplete(bool complete);
 
     // Paints a page with its top left corner at the painter's origin, a millimetre being
     // what the painter's device takes for one (its logical resolution); a scale set on the
@@ -86,9 +123,11 @@ class PreparedReport {
     static PreparedReport loadFile(const QString& path);
 
   private:
-    std::vector<PreparedPage> m_pages;
+    class Store;
+    std::unique_ptr<Store> m_store;
     std::vector<OutlineEntry> m_outline;
     QString m_title;
+    bool m_complete = true;
 };
 
 // Text geometry shared by the layout and the painting, so a text measured to fit is painted

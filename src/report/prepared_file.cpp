@@ -78,7 +78,7 @@ class Reader {
                 if (m_xml.name() != QLatin1String("item")) fail(QStringLiteral("beklenmeyen öğe"));
                 page.items.push_back(item());
             }
-            report.pages().push_back(std::move(page));
+            report.addPage(page);
         }
         if (m_xml.hasError()) fail(m_xml.errorString());
         return report;
@@ -157,14 +157,15 @@ QByteArray PreparedReport::toFileData() const {
     w.writeStartDocument();
     w.writeStartElement(kRoot);
     bool version2 = !m_outline.empty();
-    for (const PreparedPage& page : m_pages)
-        for (const DisplayItem& d : page.items)
+    for (int p = 0; p < pageCount() && !version2; ++p)
+        for (const DisplayItem& d : page(p).items)
             version2 = version2 || d.kind == DisplayItem::Kind::Barcode;
     w.writeAttribute(QStringLiteral("format"), QString::number(version2 ? 2 : 1));
     QString title = m_title;
     title.removeIf([](QChar c) { return c.unicode() < 0x20; });
     w.writeAttribute(QStringLiteral("title"), title);
-    for (const PreparedPage& page : m_pages) {
+    for (int p = 0; p < pageCount(); ++p) {
+        const PreparedPage page = this->page(p);
         w.writeStartElement(QStringLiteral("page"));
         w.writeAttribute(QStringLiteral("width"), number(page.sizeMm.width()));
         w.writeAttribute(QStringLiteral("height"), number(page.sizeMm.height()));

@@ -52,7 +52,6 @@ struct CompiledObject {
 struct CompiledBand {
     const Band* band = nullptr;
     std::vector<CompiledObject> objects;
-    bool usesTotalPages = false;
 };
 
 // A band evaluated for the current row and page, positioned relative to the band's top.
@@ -109,8 +108,8 @@ class Layout {
         m_env.now = now.isValid() ? now : QDateTime::currentDateTime();
     }
 
-    PreparedReport run() {
-        PreparedReport out;
+    // Compiles the template; true when it must be laid out twice (see run()).
+    bool compileAll() {
         m_pages.reserve(m_template.pages.size());
         for (const Page& page : m_template.pages) {
             m_pages.emplace_back();
@@ -125,19 +124,30 @@ class Layout {
                                    "denetleyiniz.")
                         .arg(m_template.name));
         }
-        if (m_pages.empty()) return out;
-        // A report that prints its page total is laid out once to count its pages: that pass
-        // keeps nothing it draws.
-        m_counting = m_usesTotalPages;
-        runPass(out);
-        if (m_usesTotalPages) {
-            m_env.totalPages = out.pageCount();
-            out.pages().clear();
-            out.outline().clear();
-            m_counting = false;
+        return m_countingPass;
+    }
+
+    // Lays the report out into `out`, page by page, so that it can be shown while it grows.
+    // A page total printed alone goes into the pages as a mark that the prepared report fills
+    // in when it is complete, and [Page#] compared with it in a page footer is answered by
+    // whether a page follows. Only a template that reads the total otherwise (computes with
+    // it, or compares it outside a page footer) is laid out twice, once to count its pages,
+    // keeping nothing it draws then.
+    void run(PreparedReport& out) {
+        out.clearPages();
+        out.outline().clear();
+        out.setComplete(false);
+        compileAll();
+        if (!m_pages.empty()) {
+            m_counting = m_countingPass;
             runPass(out);
+            if (m_countingPass) {
+                m_env.totalPages = m_sheets;
+                m_counting = false;
+                runPass(out);
+            }
         }
-        return out;
+        out.setComplete(true);
     }
 
   private:
@@ -185,10 +195,13 @@ class Layout {
             } else if (o.kind == ObjectKind::Text || o.kind == ObjectKind::Barcode) {
                 co.text = TextExpression::parse(o.text, ctx);
             }
-            c.usesTotalPages = c.usesTotalPages || co.text.usesTotalPages();
+            const bool barcodeOrStretch =
+                o.kind == ObjectKind::Barcode || (o.kind == ObjectKind::Text && o.stretch);
+            m_countingPass = m_countingPass || co.text.needsTotalPages() ||
+                             (co.text.testsLastPage() && band->kind != BandKind::PageFooter) ||
+                             (barcodeOrStretch && co.text.printsTotalPages());
             c.objects.push_back(std::move(co));
         }
-        m_usesTotalPages = m_usesTotalPages || c.usesTotalPages;
         const bool detailBand =
             band->kind == BandKind::DetailData || band->kind == BandKind::DetailFooter;
         const auto& sections = m_cur->sections;
@@ -373,7 +386,12 @@ class Layout {
                         item.kind = DisplayItem::Kind::Barcode;
                         item.barcodeType = o.barcodeType;
                     }
-                    item.text = co.text.evaluate(m_env, o.displayFormat);
+                    if (m_countingPass || o.kind == ObjectKind::Barcode) {
+                        item.text = co.text.evaluate(m_env, o.displayFormat);
+                    } else {
+                        item.text = co.text.evaluate(m_env, o.displayFormat, &item.lateTotal);
+                        if (item.lateTotal) item.totalFormat = o.displayFormat;
+                    }
                     if (o.stretch && o.kind == ObjectKind::Text) {
                         const double needed =
                             textgeometry::heightMm(item.text, o.font, o.width, o.wordWrap);
@@ -421,7 +439,7 @@ class Layout {
         if (m_counting) return;
         for (DisplayItem item : r.items) {
             item.rect.translate(page().margins.left + dx, y);
-            m_out->pages().back().items.push_back(std::move(item));
+            m_sheet.items.push_back(std::move(item));
         }
     }
 
@@ -443,10 +461,9 @@ class Layout {
     }
 
     void startPage() {
-        PreparedPage sheet;
-        sheet.sizeMm = page().sizeMm();
-        m_out->pages().push_back(std::move(sheet));
-        m_env.page = m_out->pageCount();
+        m_sheet = PreparedPage();
+        m_sheet.sizeMm = page().sizeMm();
+        m_env.page = ++m_sheets;
         resetAggregates(Reset::Page);
         m_y = contentTop();
         m_column = 0;
@@ -456,19 +473,25 @@ class Layout {
         m_bodyPlaced = false;
     }
 
-    void endPage() {
+    // `last`: no page follows, which a footer comparing [Page#] with [TotalPages#] reads.
+    void endPage(bool last) {
+        if (m_cur->pageFooter) {
+            const double y = m_y;
+            m_y = contentBottom();
+            m_env.lastPage = last ? 1 : 0;
+            put(render(*m_cur->pageFooter));
+            m_env.lastPage = -1;
+            m_y = y;
+        }
+        if (!m_counting) m_out->addPage(m_sheet);
+        m_sheet = PreparedPage();
         // Progress hook: the one place the layout reports a finished page (and may be stopped).
-        if (m_report.progress() && !m_report.progress()(m_out->pageCount()))
+        if (m_report.progress() && !m_report.progress()(m_sheets))
             throw ReportError(Report::kCancelledMessage);
-        if (!m_cur->pageFooter) return;
-        const double y = m_y;
-        m_y = contentBottom();
-        put(render(*m_cur->pageFooter));
-        m_y = y;
     }
 
     void newPage() {
-        endPage();
+        endPage(false);
         startPage();
     }
 
@@ -555,14 +578,15 @@ class Layout {
     void runPass(PreparedReport& out) {
         m_out = &out;
         m_env.page = 0;
+        m_sheets = 0;
         for (CompiledPage& p : m_pages) {
             m_cur = &p;
             for (FedAggregate& f : p.aggregates) f.aggregate->reset();
-            m_firstSheet = out.pageCount() + 1;
+            m_firstSheet = m_sheets + 1;
             startPage();
             for (int s = 0; s < int(p.sections.size()); ++s) runSection(s);
             if (p.summary) place(*p.summary);
-            endPage();
+            endPage(&p == &m_pages.back());
         }
     }
 
@@ -609,7 +633,8 @@ class Layout {
                 // The preview's outline lists each group by its header's first text.
                 for (const DisplayItem& d : header.items)
                     if (d.kind == DisplayItem::Kind::Text && !d.text.trimmed().isEmpty()) {
-                        m_out->outline().push_back({d.text.simplified(), m_out->pageCount() - 1, g});
+                        if (!m_counting)
+                            m_out->outline().push_back({d.text.simplified(), m_env.page - 1, g});
                         break;
                     }
             }
@@ -645,10 +670,12 @@ class Layout {
     EvalEnv m_env;
     std::vector<CompiledPage> m_pages;
     CompiledPage* m_cur = nullptr;
-    bool m_usesTotalPages = false;
-    bool m_counting = false;  // the pass that counts the pages: nothing drawn is kept
+    bool m_countingPass = false;  // the template needs its pages counted before the layout
+    bool m_counting = false;      // the pass that counts the pages: nothing drawn is kept
 
     PreparedReport* m_out = nullptr;
+    PreparedPage m_sheet;  // the page being laid out
+    int m_sheets = 0;      // pages begun in this pass
     double m_y = 0;
     bool m_bodyPlaced = false;
     // The number of the first sheet of the template page being laid out: its title's.
@@ -661,7 +688,17 @@ class Layout {
 }  // namespace
 
 PreparedReport Report::prepare() const {
-    return Layout(m_template, *this, m_variables, m_now).run();
+    PreparedReport out;
+    prepare(out);
+    return out;
+}
+
+void Report::prepare(PreparedReport& out) const {
+    Layout(m_template, *this, m_variables, m_now).run(out);
+}
+
+bool Report::laysOutTwice() const {
+    return Layout(m_template, *this, m_variables, m_now).compileAll();
 }
 
 }  // namespace report

@@ -50,8 +50,9 @@ class Report {
     void setNow(const QDateTime& now) { m_now = now; }
 
     // Called by the layout with the number of pages laid out so far each time a page is
-    // finished (a report that prints its page total is laid out twice, so the count starts
-    // again). Returning false stops the preparation: prepare() throws ReportError with
+    // finished, after the page went into the prepared report (a template that computes with
+    // its page total is laid out twice, so the count starts again, and the first pass adds
+    // no pages). Returning false stops the preparation: prepare() throws ReportError with
     // kCancelledMessage.
     void setProgress(std::function<bool(int pages)> progress) { m_progress = std::move(progress); }
     const std::function<bool(int pages)>& progress() const { return m_progress; }
@@ -61,6 +62,13 @@ class Report {
     // Lays the report out. Throws ReportError when the template names a dataset or field
     // that is not bound or holds an expression that cannot be read.
     PreparedReport prepare() const;
+    // The same, into a report that can be read while it grows: it is emptied first, its pages
+    // come one by one, and it is marked complete at the end. On an error it is left
+    // incomplete, with the pages laid out until then.
+    void prepare(PreparedReport& out) const;
+    // Whether the template must be laid out twice, once to count its pages: it computes with
+    // [TotalPages#], or compares it with [Page#] outside the page footer. Throws as prepare().
+    bool laysOutTwice() const;
 
   private:
     ReportTemplate m_template;

@@ -108,6 +108,15 @@ std::optional<report::PreparedReport> Frm_DataModule_Rapor::prepare(const QStrin
 
 std::optional<report::PreparedReport> Frm_DataModule_Rapor::prepareWith(
     const std::function<void()>& load) {
+    report::PreparedReport out;
+    if (!prepareInto(load, out, nullptr, nullptr)) return std::nullopt;
+    return out;
+}
+
+bool Frm_DataModule_Rapor::prepareInto(const std::function<void()>& load,
+                                       report::PreparedReport& out,
+                                       const std::function<bool()>& pageAdded,
+                                       QWidget* viewer) {
     ui::WaitCursor wait;
     // Datasets live for this preparation only; the engine holds pointers to them.
     std::vector<std::unique_ptr<RowSetDataset>> datasets;
@@ -142,7 +151,15 @@ std::optional<report::PreparedReport> Frm_DataModule_Rapor::prepareWith(
     QElapsedTimer clock;
     clock.start();
     std::unique_ptr<QProgressDialog> progress;
+    bool stoppedByViewer = false;
     m_report.setProgress([&](int pages) {
+        if (pageAdded && out.pageCount() > 0 && clock.elapsed() >= m_progressDelayMs) {
+            // The preview takes over from here: its pages are the progress.
+            progress.reset();
+            wait.release();
+            stoppedByViewer = !pageAdded();
+            return !stoppedByViewer;
+        }
         if (!progress) {
             if (clock.elapsed() < m_progressDelayMs) return true;
             progress = std::make_unique<QProgressDialog>(QApplication::activeWindow());
@@ -178,7 +195,8 @@ std::optional<report::PreparedReport> Frm_DataModule_Rapor::prepareWith(
                 positions.push_back({&d->rowSet(), d->rowSet().currentRow()});
         }
         // A detail under many master rows is read once for each of them, however often the
-        // layout comes back to it (page totals lay the report out twice); only where the
+        // layout comes back to it (a template that computes with its page total is laid out
+        // twice); only where the
         // template prints it as the detail of its own master, which is where the layout
         // tells it each move of the master.
         QSet<QPair<QString, QString>> details;  // (detail, master) dataset names, lower case
@@ -190,42 +208,51 @@ std::optional<report::PreparedReport> Frm_DataModule_Rapor::prepareWith(
                     details.insert({band.dataset.toLower(), master});
             }
         }
+        // Laid out once, a master row's rows are wanted again only right after they were read
+        // (a band kept together with its details measures them first); twice, until the end.
+        const bool twice = m_report.laysOutTwice();
         for (std::size_t i = 0; i < datasets.size(); ++i) {
             const data::RowSet* master = datasets[i]->rowSet().master();
             if (!master || master->rowCount() < 2) continue;
             for (std::size_t m = 0; m < datasets.size(); ++m)
                 if (&datasets[m]->rowSet() == master &&
                     details.contains({names[i].toLower(), names[m].toLower()}))
-                    datasets[i]->keepRowsPerMaster();
+                    datasets[i]->keepRowsPerMaster(twice ? RowSetDataset::Keep::All
+                                                         : RowSetDataset::Keep::Last);
         }
-        report::PreparedReport pages = m_report.prepare();
+        m_report.prepare(out);
         // The windows behind the report go on showing the rows they stood on.
         for (const Position& p : positions)
             if (p.row >= 0) p.rows->moveTo(p.row);
         for (const auto& d : datasets) d->finishPreparation();
-        return pages;
+        return true;
     } catch (const report::ReportError& e) {
         wait.release();
         progress.reset();
         const bool cancelled = e.message() == report::Report::kCancelledMessage;
+        // Closing the preview was the answer; it needs no message.
+        if (cancelled && stoppedByViewer) return false;
+        if (viewer) viewer->hide();
         core::Dialogs::current().message(
             cancelled ? QStringLiteral("Bilgi") : QStringLiteral("Hata"), e.message(),
             cancelled ? core::Dialogs::Icon::Information : core::Dialogs::Icon::Error);
     } catch (const fb::DbError& e) {
         wait.release();
         progress.reset();
+        if (viewer) viewer->hide();
         ui::showDatabaseError(e);
     }
-    return std::nullopt;
+    return false;
 }
 
 void Frm_DataModule_Rapor::runReport(const QString& templatePath, QWidget* parent) {
-    show(prepare(templatePath), QFileInfo(templatePath).completeBaseName(), parent);
+    preview([&] { m_report.load(templatePath); }, QFileInfo(templatePath).completeBaseName(),
+            parent);
 }
 
 void Frm_DataModule_Rapor::previewTemplate(const report::ReportTemplate& reportTemplate,
                                            QWidget* parent) {
-    show(prepareWith([&] { m_report.setTemplate(reportTemplate); }), reportTemplate.name, parent);
+    preview([&] { m_report.setTemplate(reportTemplate); }, reportTemplate.name, parent);
 }
 
 void Frm_DataModule_Rapor::designReport(const QString& templatePath, QWidget* parent) {
@@ -267,10 +294,32 @@ void Frm_DataModule_Rapor::design(const QString& templatePath, const QString& fo
     designer.exec();
 }
 
-void Frm_DataModule_Rapor::show(std::optional<report::PreparedReport> pages, const QString& title,
-                                QWidget* parent) {
-    if (!pages) return;
-    Frm_Rapor_Onizleme preview(std::move(*pages), title, parent);
+void Frm_DataModule_Rapor::preview(const std::function<void()>& load, const QString& title,
+                                   QWidget* parent) {
+    Frm_Rapor_Onizleme preview(report::PreparedReport(), title, parent);
+    preview.setWindowModality(Qt::ApplicationModal);
+    bool shown = false;
+    // The window keeps up with the pages a few times a second; at every page it would cost
+    // the layout as much again.
+    QElapsedTimer lastShown;
+    const bool prepared = prepareInto(
+        load, preview.growingPages(),
+        [&] {
+            if (!shown) {
+                preview.show();
+                shown = true;
+            } else if (lastShown.isValid() && lastShown.elapsed() < 50) {
+                return true;
+            }
+            preview.pagesAdded();
+            QCoreApplication::processEvents();
+            lastShown.start();
+            return preview.isVisible();
+        },
+        &preview);
+    // Closed while the report was still coming.
+    if (!prepared || (shown && !preview.isVisible())) return;
+    preview.pagesAdded();
     if (!m_report.reportTemplate().pages.empty()) {
         // The same template and data laid out again on another page: the change holds for
         // this preview, the template file is left as it is.

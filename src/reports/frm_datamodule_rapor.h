@@ -63,7 +63,9 @@ class Frm_DataModule_Rapor : public QObject {
     static Frm_DataModule_Rapor* current();
 
     // A preparation that takes longer than this shows "Rapor hazırlanıyor..." with the pages
-    // laid out so far and a button that stops it.
+    // laid out so far and a button that stops it; a report on its way to the preview shows
+    // the preview instead, from its first page, while the rest is laid out (closing it then
+    // stops the preparation).
     void setProgressDelay(int milliseconds) { m_progressDelayMs = milliseconds; }
 
     // The value of a report variable the program answers; invalid for any other name.
@@ -72,15 +74,21 @@ class Frm_DataModule_Rapor : public QObject {
   private:
     // Gets the template into the engine (load), reads the bound row sets and lays it out.
     std::optional<report::PreparedReport> prepareWith(const std::function<void()>& load);
+    // The same into `out`, calling pageAdded (when given) after each page once the
+    // preparation has taken the progress delay; it returns false to stop. False when the
+    // preparation failed (shown, after `viewer` is hidden) or was stopped.
+    bool prepareInto(const std::function<void()>& load, report::PreparedReport& out,
+                     const std::function<bool()>& pageAdded, QWidget* viewer);
     void design(const QString& templatePath, const QString& folder, QWidget* parent);
-    void show(std::optional<report::PreparedReport> pages, const QString& title, QWidget* parent);
+    // Prepares and previews, the preview showing the first pages while the rest is laid out.
+    void preview(const std::function<void()>& load, const QString& title, QWidget* parent);
 
     data::CompanyData& m_company;
     data::RegistryData* m_registry;
     report::Report m_report;
     // By lower-case dataset name.
     QHash<QString, data::RowSet*> m_bound;
-    int m_progressDelayMs = 500;
+    int m_progressDelayMs = 300;
 };
 
 }  // namespace reports

@@ -110,7 +110,7 @@ class PageView : public QWidget {
         if (page < 0) {
             setFixedSize(1, 1);
         } else {
-            const QSizeF mm = m_owner.pages().page(page).sizeMm;
+            const QSizeF mm = m_owner.pages().pageSize(page);
             const double s = m_owner.scale();
             setFixedSize(int(std::lround(mm.width() * s)) + 2 * kBorder,
                          int(std::lround(mm.height() * s)) + 2 * kBorder);
@@ -466,6 +466,8 @@ void Frm_Rapor_Onizleme::updatePageControls() {
         m_thumbnails->setCurrentRow(m_page);
         m_thumbnails->scrollToItem(m_thumbnails->item(m_page));
     }
+    const bool complete = m_pages.isComplete();
+    m_searchEdit->setEnabled(complete);
     for (QAction* a : actions()) {
         const QString n = a->objectName();
         if (n == QLatin1String("first") || n == QLatin1String("previous"))
@@ -473,10 +475,13 @@ void Frm_Rapor_Onizleme::updatePageControls() {
         else if (n == QLatin1String("next") || n == QLatin1String("last"))
             a->setEnabled(any && m_page < m_pages.pageCount() - 1);
         else if (n == QLatin1String("pageSetup"))
-            a->setEnabled(canSetUpPage());
+            a->setEnabled(complete && canSetUpPage());
         else if (n == QLatin1String("print") || n == QLatin1String("save") ||
                  n.startsWith(QLatin1String("export")))
-            a->setEnabled(any);
+            a->setEnabled(complete && any);
+        else if (n == QLatin1String("find") || n == QLatin1String("findNext") ||
+                 n == QLatin1String("open"))
+            a->setEnabled(complete);
     }
 }
 
@@ -556,16 +561,15 @@ bool Frm_Rapor_Onizleme::findNext(const QString& text) {
         item = m_markItem + 1;
     }
     m_search = wanted;
-    int total = 0;
-    for (const report::PreparedPage& p : m_pages.pages()) total += int(p.items.size());
-    // Round once through every item, ending on the match shown (found again when alone).
-    for (int steps = 0; steps <= total; ++steps) {
-        while (item >= int(m_pages.page(page).items.size())) {
-            item = 0;
-            page = (page + 1) % m_pages.pageCount();
-        }
-        const report::DisplayItem& d = m_pages.page(page).items[item];
-        if (d.kind == report::DisplayItem::Kind::Text && ui::gridtext::fold(d.text).contains(wanted)) {
+    // Round once through every page, ending on the match shown (found again when alone).
+    const int pages = m_pages.pageCount();
+    for (int steps = 0; steps <= pages; ++steps) {
+        const report::PreparedPage p = m_pages.page(page);
+        for (; item < int(p.items.size()); ++item) {
+            const report::DisplayItem& d = p.items[item];
+            if (d.kind != report::DisplayItem::Kind::Text ||
+                !ui::gridtext::fold(d.text).contains(wanted))
+                continue;
             m_markPage = page;
             m_markItem = item;
             if (page != m_page)
@@ -578,7 +582,8 @@ bool Frm_Rapor_Onizleme::findNext(const QString& text) {
                                     int(d.rect.center().y() * s) + kBorder, 50, 50);
             return true;
         }
-        ++item;
+        item = 0;
+        page = (page + 1) % pages;
     }
     m_markPage = m_markItem = -1;
     m_view->update();
@@ -663,8 +668,23 @@ void Frm_Rapor_Onizleme::replacePages(report::PreparedReport pages, int page) {
 void Frm_Rapor_Onizleme::rebuildSidePane() {
     m_thumbnailCache.assign(size_t(m_pages.pageCount()), QImage());
     m_thumbnails->clear();
-    m_outline->clear();
     for (int i = 0; i < m_pages.pageCount(); ++i) m_thumbnails->addItem(QString::number(i + 1));
+    m_outline->clear();
+    m_outlineStale = true;
+    if (m_sidePane->isVisible()) fillOutline();
+}
+
+QTreeWidget* Frm_Rapor_Onizleme::outline() const {
+    fillOutline();
+    return m_outline;
+}
+
+// Reading every page's first text costs a pass over the whole report, which only the outline
+// needs; it waits until the outline is looked at, and for the report to be complete.
+void Frm_Rapor_Onizleme::fillOutline() const {
+    if (!m_outlineStale || !m_pages.isComplete()) return;
+    m_outlineStale = false;
+    m_outline->clear();
     if (!m_pages.outline().empty()) {
         // The headings nested by their level; a level that skips one hangs under the nearest.
         m_outline->setRootIsDecorated(true);
@@ -692,6 +712,28 @@ void Frm_Rapor_Onizleme::rebuildSidePane() {
     }
 }
 
+void Frm_Rapor_Onizleme::pagesAdded() {
+    const int count = m_pages.pageCount();
+    const bool complete = m_pages.isComplete();
+    setProperty("preparing", !complete);
+    m_pageBox->setMaximum(std::max(1, count));
+    m_pageCount->setText(complete ? QStringLiteral(" / %1 ").arg(count)
+                                  : QStringLiteral(" / %1… ").arg(count));
+    if (complete) {
+        // The page totals are known now: what was drawn with a mark in their place goes.
+        rebuildSidePane();
+        m_view->update();
+    } else {
+        m_thumbnailCache.resize(size_t(count));
+        for (int i = m_thumbnails->count(); i < count; ++i)
+            m_thumbnails->addItem(QString::number(i + 1));
+    }
+    if (m_page < 0 && count > 0)
+        showPage(0);
+    else
+        updatePageControls();
+}
+
 void Frm_Rapor_Onizleme::setSidePaneVisible(bool visible) {
     m_sidePane->setVisible(visible);
     for (QAction* a : actions())
@@ -700,6 +742,7 @@ void Frm_Rapor_Onizleme::setSidePaneVisible(bool visible) {
             a->setChecked(visible);
         }
     if (visible) {
+        fillOutline();
         updatePageControls();
         m_thumbnails->setFocus();
     } else {
@@ -716,7 +759,7 @@ QImage Frm_Rapor_Onizleme::thumbnail(int index) const {
     if (index < 0 || index >= int(m_thumbnailCache.size())) return {};
     QImage& cached = m_thumbnailCache[size_t(index)];
     if (cached.isNull()) {
-        const QSizeF mm = m_pages.page(index).sizeMm;
+        const QSizeF mm = m_pages.pageSize(index);
         // The long side of the page fits the thumbnail's height room.
         const double perMm = std::min(kThumbWidth / mm.width(), kThumbWidth * 1.42 / mm.height());
         cached = QImage(std::max(1, int(mm.width() * perMm)), std::max(1, int(mm.height() * perMm)),

@@ -47,6 +47,12 @@ class Frm_Rapor_Onizleme : public QDialog {
     ~Frm_Rapor_Onizleme() override;
 
     const report::PreparedReport& pages() const { return m_pages; }
+    // A report still being laid out is filled in here (Frm_DataModule_Rapor), the preview
+    // shown meanwhile: pagesAdded() after each page and once more when it is complete. Until
+    // then the pages so far can be read and turned, and what needs the whole report (print,
+    // export, save, search, page setup) waits; the window's "preparing" property is true.
+    report::PreparedReport& growingPages() { return m_pages; }
+    void pagesAdded();
     // A line shown above the pages (the designer's note).
     void setNote(const QString& text);
 
@@ -97,7 +103,8 @@ class Frm_Rapor_Onizleme : public QDialog {
     void setSidePaneVisible(bool visible);
     bool sidePaneVisible() const;
     QListWidget* thumbnails() const { return m_thumbnails; }
-    QTreeWidget* outline() const { return m_outline; }
+    // Filled when first wanted: a report without headings lists every page's first text.
+    QTreeWidget* outline() const;
     // A page drawn small, as the thumbnail list shows it (cached).
     QImage thumbnail(int index) const;
 
@@ -134,6 +141,7 @@ class Frm_Rapor_Onizleme : public QDialog {
     // Shows another report in place of this one from the page given (clamped).
     void replacePages(report::PreparedReport pages, int page);
     void rebuildSidePane();
+    void fillOutline() const;
 
     report::PreparedReport m_pages;
     QString m_title;
@@ -154,6 +162,7 @@ class Frm_Rapor_Onizleme : public QDialog {
     QListWidget* m_thumbnails = nullptr;
     QTreeWidget* m_outline = nullptr;
     mutable std::vector<QImage> m_thumbnailCache;
+    mutable bool m_outlineStale = true;
 
     report::Page m_pageSetup;
     Reprepare m_reprepare;

@@ -22,9 +22,10 @@ void RowSetDataset::readAll() {
     m_rows.fetchAll();
 }
 
-void RowSetDataset::keepRowsPerMaster() {
+void RowSetDataset::keepRowsPerMaster(Keep keep) {
     data::RowSet* master = m_rows.master();
     if (!master || m_blocker) return;
+    m_keep = keep;
     m_blocker = std::make_unique<QSignalBlocker>(master);
     m_kept.clear();
     m_current = nullptr;
@@ -50,6 +51,10 @@ const std::vector<RowSetDataset::Row>& RowSetDataset::rowsFor(const fb::Value& m
     const QString key = keyOf(masterValue);
     const auto found = m_kept.find(key);
     if (found != m_kept.end()) return found->second;
+    if (m_keep == Keep::Last) {
+        m_current = nullptr;
+        m_kept.clear();
+    }
     // The row set's own statement and parameters, as its link would have run them.
     m_rows.setParam(m_rows.masterParam(), masterValue);
     if (m_rows.isOpen())

@@ -17,10 +17,11 @@ namespace reports {
 // Moving the report's cursor moves the row set's current row, so a detail row set linked to
 // it (RowSet::setMaster) is read again for each of its rows, as it is in the windows.
 //
-// A detail under a master of many rows can instead keep each master row's rows for the rest
-// of the preparation (keepRowsPerMaster): the layout visits every master row more than once
-// (a report that prints its page total is laid out twice), and reading the detail again each
-// time would repeat the same statement with the same values.
+// A detail under a master of many rows can instead keep master rows' rows (keepRowsPerMaster):
+// the layout visits a master row more than once (a band kept together with its details
+// measures them before it lays them out; a template that computes with its page total is laid
+// out twice), and reading the detail again each time would repeat the same statement with the
+// same values.
 class RowSetDataset : public report::Dataset {
   public:
     explicit RowSetDataset(data::RowSet& rows);
@@ -33,10 +34,13 @@ class RowSetDataset : public report::Dataset {
     void readAll();
 
     // From now until finishPreparation(): the row set's own link to its master is held
-    // (its master's moves no longer re-read it), and each master value's rows are read once,
-    // through the row set's statement, and kept. The master's other listeners miss its moves
-    // meanwhile too. Does nothing for a row set without a master.
-    void keepRowsPerMaster();
+    // (its master's moves no longer re-read it), and master values' rows are read through the
+    // row set's statement and kept: every value's (All), for a layout that comes back to the
+    // master rows, or the last value's only (Last), so that memory does not grow with the
+    // report. The master's other listeners miss its moves meanwhile too. Does nothing for a
+    // row set without a master.
+    enum class Keep { All, Last };
+    void keepRowsPerMaster(Keep keep = Keep::All);
     bool keepsRowsPerMaster() const { return m_blocker != nullptr; }
     // Lets the link go again and reads the row set for its master's current row, so that it
     // shows what it showed before for the row the master stands on then. Throws fb::DbError
@@ -63,6 +67,7 @@ class RowSetDataset : public report::Dataset {
     const std::vector<Row>* m_current = nullptr;
     int m_row = -1;
     int m_reads = 0;
+    Keep m_keep = Keep::All;
 };
 
 }  // namespace reports

@@ -195,11 +195,8 @@ TEST(ReportProgress, CountsPagesAndCancels) {
     });
     const PreparedReport all = r.prepare();
     ASSERT_EQ(all.pageCount(), 10);  // 5 rows a page
-    // Two passes for the page total, each counting 1..10.
-    std::vector<int> expected;
-    for (int pass = 0; pass < 2; ++pass)
-        for (int p = 1; p <= 10; ++p) expected.push_back(p);
-    EXPECT_EQ(calls, expected);
+    // One pass: the page total printed alone is filled in when the report is complete.
+    EXPECT_EQ(calls, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 
     r.setProgress([](int pages) { return pages < 3; });
     try {

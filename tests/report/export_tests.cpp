@@ -100,7 +100,7 @@ TEST_F(ExportTest, PicturesArePaintedPageByPageInEveryFormat) {
     }
     // A single page is written under the name given.
     PreparedReport one;
-    one.pages().push_back(m_report.page(0));
+    one.addPage(m_report.page(0));
     const QString single = m_dir.file(QStringLiteral("tek.bmp"));
     EXPECT_EQ(report::exportImages(one, single, 50), QStringList{single});
     EXPECT_EQ(QImage(single).size(), QSize(414, 585));
@@ -236,8 +236,10 @@ TEST_F(ExportTest, SimpleTextPutsEachTextOnTheCharacterGrid) {
 TEST_F(ExportTest, PreparedReportFileGivesBackTheSamePages) {
     const QString path = m_dir.file(QStringLiteral("liste.zrp"));
     // Blanks, tabs and line ends as a Windows memo field holds them come back as they were.
-    m_report.pages()[1].items[1].text = QStringLiteral("  boşluklu\n\tsekmeli  ");
-    m_report.pages()[1].items[3].text = QStringLiteral("bir\r\niki\x01");
+    report::PreparedPage second = m_report.page(1);
+    second.items[1].text = QStringLiteral("  boşluklu\n\tsekmeli  ");
+    second.items[3].text = QStringLiteral("bir\r\niki\x01");
+    m_report.setPage(1, second);
     m_report.saveFile(path);
     const PreparedReport loaded = PreparedReport::loadFile(path);
     EXPECT_EQ(loaded.title(), QStringLiteral("Cari Liste"));
@@ -308,6 +310,47 @@ TEST_F(ExportTest, UnreadableAndUnwritableFilesAreRefusedWithAMessage) {
         }
     }
     EXPECT_FALSE(QDir(m_dir.file(QStringLiteral("yok"))).exists());
+}
+
+// A report of thousands of pages keeps them in a temporary file: every page comes back as it
+// went in, and a copy stands on its own.
+TEST(PreparedPages, ALongReportGoesToATemporaryFileAndComesBackWhole) {
+    const auto pageNumbered = [](int n) {
+        report::PreparedPage page;
+        page.sizeMm = n % 2 ? QSizeF(210, 297) : QSizeF(297, 210);
+        for (int i = 0; i < 120; ++i) {
+            report::DisplayItem d;
+            d.rect = QRectF(10 + i % 7, 5.3 * i, 60.25, 4.7);
+            d.text = QStringLiteral("Sayfa %1, satır %2: Şükrü Öztürk İç Ticaret").arg(n).arg(i);
+            d.font.bold = i % 3 == 0;
+            d.hAlign = report::HAlign(i % 3);
+            page.items.push_back(d);
+        }
+        return page;
+    };
+    PreparedReport small;
+    small.addPage(pageNumbered(0));
+    EXPECT_FALSE(small.pagesInFile());
+    {
+        PreparedReport report;
+        for (int n = 0; n < 400; ++n) report.addPage(pageNumbered(n));
+        EXPECT_TRUE(report.pagesInFile());
+        const PreparedReport copy = report;
+        for (int n : {0, 1, 200, 399, 3}) {
+            const report::PreparedPage expected = pageNumbered(n);
+            for (const PreparedReport* r : {static_cast<const PreparedReport*>(&report), &copy}) {
+                const report::PreparedPage got = r->page(n);
+                EXPECT_EQ(got.sizeMm, expected.sizeMm);
+                ASSERT_EQ(got.items.size(), expected.items.size());
+                for (std::size_t i = 0; i < got.items.size(); ++i) {
+                    EXPECT_EQ(got.items[i].text, expected.items[i].text);
+                    EXPECT_EQ(got.items[i].rect, expected.items[i].rect);
+                    EXPECT_EQ(got.items[i].font, expected.items[i].font);
+                    EXPECT_EQ(got.items[i].hAlign, expected.items[i].hAlign);
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

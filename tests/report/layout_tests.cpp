@@ -283,4 +283,70 @@ TEST(Report, VariablesAndSimpleReportWithoutData) {
     EXPECT_TRUE(prepared.page(0).items[1].checked);
 }
 
+// What a template does with its page total decides whether it is laid out once, its pages
+// shown as they come, or twice. Ten rows of 9 mm on pages that hold five.
+TEST(Report, PageTotalsAreRightWhetherLaidOutOnceOrTwice) {
+    struct Case {
+        const char* where;  // the band holding the text
+        const char* text;
+        const char* format;
+        int passes;
+        std::vector<const char*> perPage;
+    } cases[] = {
+        {"pageFooter", "Sayfa [Page#] / [TotalPages#]", "", 1, {"Sayfa 1 / 2", "Sayfa 2 / 2"}},
+        {"pageHeader", "[TotalPages#] sayfa", "number:0.00", 1, {"2,00 sayfa", "2,00 sayfa"}},
+        // A carried-over line on every page but the last, in either order of the operands.
+        {"pageFooter", "[IIF(Page# &lt; TotalPages#, 'Nakli', 'Son')]", "", 1, {"Nakli", "Son"}},
+        {"pageFooter", "[IIF(TotalPages# &gt;= Page#, 'a', 'b')][IIF(TotalPages# = Page#, 'c', 'd')]",
+         "", 1, {"ad", "ac"}},
+        // The page header does not know yet whether its page is the last.
+        {"pageHeader", "[IIF(Page# = TotalPages#, 'Son', 'Devam')]", "", 2, {"Devam", "Son"}},
+        {"pageFooter", "[TotalPages# - Page#] sayfa kaldı", "", 2, {"1 sayfa kaldı", "0 sayfa kaldı"}},
+    };
+    for (const Case& c : cases) {
+        const QString xml = QStringLiteral(
+                                R"(<report format="1"><page paper="custom" width="100" height="55" left="0" top="0" right="0" bottom="0">
+              <band kind="%1" height="5"><text name="T" width="90" height="5" format="%3">%2</text></band>
+              <band kind="masterData" dataset="Fr_Rapor" height="9"><text width="50" height="9">Satır [Fr_Rapor."N"]</text></band>
+            </page></report>)")
+                                .arg(QString::fromUtf8(c.where), QString::fromUtf8(c.text),
+                                     QString::fromUtf8(c.format));
+        std::vector<QVariantList> rows;
+        for (int i = 1; i <= 10; ++i) rows.push_back({i});
+        MemoryDataset data({QStringLiteral("N")}, rows);
+        Report r;
+        r.setTemplate(ReportTemplate::fromXml(xml.toUtf8(), QStringLiteral("Toplam")));
+        r.bindDataset(QStringLiteral("Fr_Rapor"), &data);
+        // The text under test: the one that is not a row's.
+        const auto total = [](const PreparedPage& page) {
+            for (const DisplayItem& d : page.items)
+                if (!d.text.startsWith(QStringLiteral("Satır"))) return d.text;
+            return QString();
+        };
+        PreparedReport out;
+        int calls = 0;
+        QString firstWhileGrowing;
+        r.setProgress([&](int) {
+            if (++calls == 1 && out.pageCount() == 1) {
+                EXPECT_FALSE(out.isComplete());
+                firstWhileGrowing = total(out.page(0));
+            }
+            return true;
+        });
+        EXPECT_EQ(r.laysOutTwice(), c.passes == 2) << c.text;
+        r.prepare(out);
+        EXPECT_TRUE(out.isComplete());
+        ASSERT_EQ(out.pageCount(), 2) << c.text;
+        EXPECT_EQ(calls, 2 * c.passes) << c.text;
+        for (int p = 0; p < 2; ++p)
+            EXPECT_EQ(total(out.page(p)), QString::fromUtf8(c.perPage[p]))
+                << c.text << " page " << p + 1;
+        // Before the total is known, a page shows a mark in its place, never a wrong number.
+        if (c.passes == 1 && QByteArray(c.text).contains("[TotalPages#]"))
+            EXPECT_TRUE(firstWhileGrowing.contains(QStringLiteral("…"))) << firstWhileGrowing.toStdString();
+        else if (c.passes == 2)
+            EXPECT_TRUE(firstWhileGrowing.isEmpty()) << "the counting pass shows no page";
+    }
+}
+
 }  // namespace

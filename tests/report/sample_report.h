@@ -64,7 +64,7 @@ inline report::PreparedReport sampleReport() {
         image.rect = QRectF(80, 70, 20, 10);
         image.imageData = png;
         page.items.push_back(image);
-        prepared.pages().push_back(std::move(page));
+        prepared.addPage(page);
     }
     return prepared;
 }

@@ -176,7 +176,8 @@ TEST(LabelSheet, RowsFillAcrossThenDownAndOntoTheNextSheet) {
         {1, "Son", 0, 0.45 + 2 * 42.3},
     };
     for (const auto& c : cases) {
-        const DisplayItem* item = find(prepared.page(c.page), QString::fromUtf8(c.text));
+        const PreparedPage page = prepared.page(c.page);
+        const DisplayItem* item = find(page, QString::fromUtf8(c.text));
         ASSERT_NE(item, nullptr) << c.text;
         EXPECT_NEAR(item->rect.left(), c.x, 1e-9) << c.text;
         EXPECT_NEAR(item->rect.top(), c.y, 1e-9) << c.text;
@@ -199,7 +200,8 @@ TEST(LabelSheet, BandColumnsAndGapOverrideThePageAndMustFit) {
     const double xs[] = {10, 75, 140, 10};
     const double ys[] = {10, 10, 10, 30};
     for (int i = 0; i < 4; ++i) {
-        const DisplayItem* item = find(prepared.page(0), QStringLiteral("Alıcı %1").arg(i + 1));
+        const PreparedPage page = prepared.page(0);
+        const DisplayItem* item = find(page, QStringLiteral("Alıcı %1").arg(i + 1));
         ASSERT_NE(item, nullptr);
         EXPECT_NEAR(item->rect.left(), xs[i], 1e-9) << i;
         EXPECT_NEAR(item->rect.top(), ys[i], 1e-9) << i;

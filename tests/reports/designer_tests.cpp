@@ -40,6 +40,10 @@ template <class Window>
 void whenModal(std::function<void(Window&)> act) {
     QTimer::singleShot(0, [act] {
         QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->property("preparing").toBool()) {
+            whenModal(act);  // a preview whose report is still being laid out
+            return;
+        }
         if (auto* window = qobject_cast<Window*>(modal)) {
             // Shortcuts reach the active window only, as on a desktop.
             QApplication::setActiveWindow(window);

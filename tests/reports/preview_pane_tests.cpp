@@ -222,5 +222,56 @@ TEST_F(PreviewPaneTest, LongPreparationShowsItsProgressAndCanBeStopped) {
         EXPECT_EQ(qobject_cast<QProgressDialog*>(w), nullptr);
 }
 
+// A long report opens on its first page while the rest is laid out; closing it then stops the
+// preparation without a word, and left open it ends with its page totals filled in.
+TEST_F(PreviewPaneTest, ALongReportShowsItsFirstPagesWhileTheRestIsLaidOut) {
+    m_template = writeTemplate(
+        QStringLiteral("sayili.fr3"),
+        QStringLiteral(
+            "<band kind=\"pageFooter\" height=\"6\"><text name=\"S\" width=\"80\" height=\"5\">"
+            "Sayfa [Page#] / [TotalPages#]</text></band>"
+            "<band kind=\"masterData\" dataset=\"Fr_Rapor\" height=\"20\" startNewPage=\"true\">"
+            "<text name=\"U\" width=\"180\" height=\"15\">[Fr_Rapor.\"UNVANI\"]</text></band>"));
+    m_module->setProgressDelay(0);  // as if every report took long
+    const auto enabled = [](const Preview& preview, const char* name) {
+        for (QAction* a : preview.actions())
+            if (a->objectName() == QLatin1String(name)) return a->isEnabled();
+        return false;
+    };
+    struct Seen {
+        int pages = -1;
+        bool complete = true, print = true, exportPdf = true, preparing = false;
+        QStringList texts;
+    } seen;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<Preview*>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        seen = {preview->pages().pageCount(), preview->pages().isComplete(),
+                enabled(*preview, "print"), enabled(*preview, "export_pdf"),
+                preview->property("preparing").toBool(), texts(preview->pages())};
+        EXPECT_EQ(preview->currentPage(), 0);
+        preview->reject();
+    });
+    m_module->runReport(m_template);
+    EXPECT_EQ(seen.pages, 1);
+    EXPECT_FALSE(seen.complete);
+    EXPECT_TRUE(seen.preparing);
+    EXPECT_FALSE(seen.print);
+    EXPECT_FALSE(seen.exportPdf);
+    EXPECT_TRUE(seen.texts.contains(QStringLiteral("Sayfa 1 / …"))) << seen.texts.join(u'|').toStdString();
+    EXPECT_TRUE(m_dialogs.shown().isEmpty());
+
+    inPreview([&](Preview& preview) {
+        EXPECT_TRUE(preview.pages().isComplete());
+        EXPECT_FALSE(preview.property("preparing").toBool());
+        EXPECT_EQ(preview.pages().pageCount(), 3);
+        EXPECT_TRUE(enabled(preview, "print"));
+        const QStringList all = texts(preview.pages());
+        EXPECT_TRUE(all.contains(QStringLiteral("Sayfa 1 / 3"))) << all.join(u'|').toStdString();
+        EXPECT_TRUE(all.contains(QStringLiteral("Sayfa 3 / 3")));
+        EXPECT_EQ(preview.thumbnails()->count(), 3);
+    });
+}
+
 }  // namespace
 }  // namespace reportstest
