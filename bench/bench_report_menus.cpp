@@ -223,8 +223,6 @@ struct Program {
         registry.connectTo(params(registryPath));
         company.connectTo(params(companyPath));
         rapor = std::make_unique<reports::Frm_DataModule_Rapor>(company, &registry);
-        // The preview from the first page on, as for a long report.
-        rapor->setProgressDelay(0);
     }
     ~Program() {
         rapor.reset();

@@ -153,7 +153,7 @@ bool Frm_DataModule_Rapor::prepareInto(const std::function<void()>& load,
     std::unique_ptr<QProgressDialog> progress;
     bool stoppedByViewer = false;
     m_report.setProgress([&](int pages) {
-        if (pageAdded && out.pageCount() > 0 && clock.elapsed() >= m_progressDelayMs) {
+        if (pageAdded && out.pageCount() > 0 && clock.elapsed() >= m_previewDelayMs) {
             // The preview takes over from here: its pages are the progress.
             progress.reset();
             wait.release();

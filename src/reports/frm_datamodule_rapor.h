@@ -63,10 +63,11 @@ class Frm_DataModule_Rapor : public QObject {
     static Frm_DataModule_Rapor* current();
 
     // A preparation that takes longer than this shows "Rapor hazırlanıyor..." with the pages
-    // laid out so far and a button that stops it; a report on its way to the preview shows
-    // the preview instead, from its first page, while the rest is laid out (closing it then
-    // stops the preparation).
+    // laid out so far and a button that stops it.
     void setProgressDelay(int milliseconds) { m_progressDelayMs = milliseconds; }
+    // A report on its way to the preview that takes longer than this shows the preview from
+    // its first page on, while the rest is laid out (closing it then stops the preparation).
+    void setPreviewDelay(int milliseconds) { m_previewDelayMs = milliseconds; }
 
     // The value of a report variable the program answers; invalid for any other name.
     QVariant variable(const QString& name) const;
@@ -75,7 +76,7 @@ class Frm_DataModule_Rapor : public QObject {
     // Gets the template into the engine (load), reads the bound row sets and lays it out.
     std::optional<report::PreparedReport> prepareWith(const std::function<void()>& load);
     // The same into `out`, calling pageAdded (when given) after each page once the
-    // preparation has taken the progress delay; it returns false to stop. False when the
+    // preparation has taken the preview delay; it returns false to stop. False when the
     // preparation failed (shown, after `viewer` is hidden) or was stopped.
     bool prepareInto(const std::function<void()>& load, report::PreparedReport& out,
                      const std::function<bool()>& pageAdded, QWidget* viewer);
@@ -88,7 +89,8 @@ class Frm_DataModule_Rapor : public QObject {
     report::Report m_report;
     // By lower-case dataset name.
     QHash<QString, data::RowSet*> m_bound;
-    int m_progressDelayMs = 300;
+    int m_progressDelayMs = 500;
+    int m_previewDelayMs = 100;
 };
 
 }  // namespace reports

@@ -232,7 +232,7 @@ TEST_F(PreviewPaneTest, ALongReportShowsItsFirstPagesWhileTheRestIsLaidOut) {
             "Sayfa [Page#] / [TotalPages#]</text></band>"
             "<band kind=\"masterData\" dataset=\"Fr_Rapor\" height=\"20\" startNewPage=\"true\">"
             "<text name=\"U\" width=\"180\" height=\"15\">[Fr_Rapor.\"UNVANI\"]</text></band>"));
-    m_module->setProgressDelay(0);  // as if every report took long
+    m_module->setPreviewDelay(0);  // as if every report took long
     const auto enabled = [](const Preview& preview, const char* name) {
         for (QAction* a : preview.actions())
             if (a->objectName() == QLatin1String(name)) return a->isEnabled();

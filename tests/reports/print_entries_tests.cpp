@@ -65,6 +65,7 @@ class PrintEntriesTest : public reportstest::ReportFixture {
         m_registry.connectTo(m_installation->params(m_installation->registryPath()));
         m_module = std::make_unique<Frm_DataModule_Rapor>(m_data, &m_registry);
         m_module->setProgressDelay(60000);
+        m_module->setPreviewDelay(60000);
     }
     void TearDown() override {
         reports::closeReportRowSets(m_data);
