@@ -574,18 +574,22 @@ void RowSet::setValue(const QString& column, const fb::Value& v) {
     Q_EMIT rowChanged(m_current);
 }
 
-void RowSet::writeRow() {
+void RowSet::writeRow(Write write) {
     const bool inserting = m_state == State::Insert;
-    QStringList columns;
+    QStringList columns, all;
     for (const QString& c : m_def.written) {
         const int i = columnIndex(c);
         if (i < 0 || c.compare(m_def.key, Qt::CaseInsensitive) == 0) continue;
+        all << c.toUpper();
         // An update writes what this window changed and nothing else, so that what another
         // user saved meanwhile in the other columns stays.
         if (!inserting && sameValue(m_edit[i], m_old[i])) continue;
         columns << c.toUpper();
     }
-    if (!inserting && columns.isEmpty()) return;
+    if (!inserting && columns.isEmpty()) {
+        if (write == Write::Changed) return;
+        columns = all;
+    }
 
     Prepared* prepared = nullptr;
     if (inserting) {
@@ -678,10 +682,10 @@ int RowSet::reattach() {
     return lost;
 }
 
-void RowSet::post() {
+void RowSet::post(Write write) {
     if (!isEditing()) return;
     for (const Hook& h : m_beforePost) h(*this);
-    writeRow();
+    writeRow(write);
     // Written: the stored row now holds these values, whatever the re-read below makes of
     // it. Should the re-read fail, the row stays in editing as an existing row, and the next
     // post updates it over what this window wrote (not over what it read before).

@@ -161,7 +161,11 @@ public:
     void setValue(const QString& column, const fb::Value& value);
     // Writes the row being edited; on failure the row stays in editing and the error is
     // thrown. Runs the before-post hooks first and the after-post hooks last.
-    void post();
+    // An existing row is written only in the columns that changed, and not at all when none
+    // did; Write::Always writes an unchanged row whole (over what was read, as ever), for a
+    // record the database must process on every save.
+    enum class Write { Changed, Always };
+    void post(Write write = Write::Changed);
     void cancel();
     // Deletes the current row from the database and the list.
     void remove();
@@ -219,7 +223,7 @@ private:
     QVector<fb::Value> rowValues(int row) const;
     QByteArray readRowByKey(const fb::Value& key, bool* found);
     QString refreshSql() const;
-    void writeRow();
+    void writeRow(Write write);
     void followMaster();
     void setCurrent(int row, bool force = false);
     void setState(State s);

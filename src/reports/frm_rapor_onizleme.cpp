@@ -538,11 +538,6 @@ double Frm_Rapor_Onizleme::scale() const {
     return std::max(0.1, std::min(byWidth, room.height() / mm.height()));
 }
 
-void Frm_Rapor_Onizleme::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    if (m_zoom == Zoom::WholePage || m_zoom == Zoom::PageWidth) m_view->relayout();
-}
-
 bool Frm_Rapor_Onizleme::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_scroll && event->type() == QEvent::Resize &&
         (m_zoom == Zoom::WholePage || m_zoom == Zoom::PageWidth))

@@ -124,7 +124,6 @@ class Frm_Rapor_Onizleme : public QDialog {
     void pageSetupWithDialog();
 
   protected:
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:

@@ -534,15 +534,9 @@ void TradeEntryWindow::save() {
         }
         if (m_records.isOpen() && m_records.currentRow() >= 0) {
             if (!m_records.isEditing()) m_records.edit();
-            m_records.post();
-            // The row set writes only what changed, so a record saved untouched would not be
-            // written at all; but a copy stored without the database's processing ("Satır
+            // Written even untouched: a copy stored without the database's processing ("Satır
             // Kopyala") is posted to stock and account by its first write from this window.
-            // The record is written whole once more, which the database processes as ever.
-            auto write = m_company.Tbl_Tmp(
-                QStringLiteral("update %1 set TARIH = TARIH where ID = :ID").arg(m_spec.table));
-            write->set(QStringLiteral("ID"), m_records.value(QStringLiteral("ID")));
-            write->execute();
+            m_records.post(data::RowSet::Write::Always);
         }
         m_company.IBTransaction().commitRetaining();
     } catch (const fb::DbError& e) {

@@ -147,4 +147,22 @@ TEST_F(RowSetConflictTest, APostWithoutChangesWritesNothing) {
     m_a.save(cards(m_a));
 }
 
+// A post that must write writes an unchanged row whole, over what was read: it holds the row
+// as any write does, and a change saved elsewhere since the read is refused, not overwritten.
+TEST_F(RowSetConflictTest, APostThatMustWriteWritesAnUnchangedRowOverWhatWasRead) {
+    cards(m_a).edit();
+    cards(m_a).post(RowSet::Write::Always);
+    change(m_b, "TEL_NO_1", QStringLiteral("0216 333 33 33"));
+    EXPECT_THROW(cards(m_b).post(), fb::DbError);  // the row is held by the first write
+    m_a.save(cards(m_a));
+    m_b.discard(cards(m_b));
+
+    // The second user's list still holds the row as it was before the first user's save.
+    change(m_a, "ADRES_1", QStringLiteral("Üsküdar"));
+    m_a.save(cards(m_a));
+    cards(m_b).edit();
+    EXPECT_THROW(cards(m_b).post(RowSet::Write::Always), RowConflict);
+    EXPECT_EQ(stored("ADRES_1"), QStringLiteral("Üsküdar"));
+}
+
 }  // namespace
