@@ -3,7 +3,6 @@
 // temporary file beyond that. A listing of thousands of pages then holds a few megabytes
 // however long it is; the display lists of every page would hold hundreds.
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QHash>
 #include <QTemporaryFile>

@@ -196,9 +196,8 @@ bool Frm_DataModule_Rapor::prepareInto(const std::function<void()>& load,
         }
         // A detail under many master rows is read once for each of them, however often the
         // layout comes back to it (a template that computes with its page total is laid out
-        // twice); only where the
-        // template prints it as the detail of its own master, which is where the layout
-        // tells it each move of the master.
+        // twice); only where the template prints it as the detail of its own master, which is
+        // where the layout tells it each move of the master.
         QSet<QPair<QString, QString>> details;  // (detail, master) dataset names, lower case
         for (const report::Page& page : m_report.reportTemplate().pages) {
             QString master;
