@@ -277,7 +277,6 @@ class Parser {
         if (m_tok.kind != Token::End) fail(QStringLiteral("beklenmeyen \"%1\"").arg(m_tok.text));
         return n;
     }
-    bool usesTotalPages = false;
     int totalPagesReads = 0;  // [TotalPages#] read as a number, not by a LastPageTest
     bool testsLastPage = false;
     QSet<const Dataset*> datasets;
@@ -474,7 +473,6 @@ class Parser {
         const QString upper = t.text.toUpper();
         if (upper == u"PAGE#") return std::make_shared<Builtin>(Builtin::Page);
         if (upper == u"TOTALPAGES#") {
-            usesTotalPages = true;
             ++totalPagesReads;
             return std::make_shared<Builtin>(Builtin::TotalPages);
         }
@@ -622,7 +620,6 @@ Expression Expression::parse(const QString& text, const ParseContext& context) {
     Parser p(text, context);
     Expression e;
     e.m_root = p.parseAll();
-    e.m_usesTotalPages = p.usesTotalPages;
     e.m_isTotalPages = isBuiltin(e.m_root, Builtin::TotalPages);
     e.m_needsTotalPages = p.totalPagesReads > (e.m_isTotalPages ? 1 : 0);
     e.m_testsLastPage = p.testsLastPage;
@@ -694,28 +691,9 @@ QString TextExpression::evaluate(const EvalEnv& env, const QString& displayForma
     return out;
 }
 
-bool TextExpression::usesTotalPages() const {
+bool TextExpression::anyExpression(bool (Expression::*test)() const) const {
     for (const auto& part : m_parts)
-        if (const auto* e = std::get_if<Expression>(&part); e && e->usesTotalPages()) return true;
-    return false;
-}
-
-bool TextExpression::needsTotalPages() const {
-    for (const auto& part : m_parts)
-        if (const auto* e = std::get_if<Expression>(&part); e && e->needsTotalPages())
-            return true;
-    return false;
-}
-
-bool TextExpression::testsLastPage() const {
-    for (const auto& part : m_parts)
-        if (const auto* e = std::get_if<Expression>(&part); e && e->testsLastPage()) return true;
-    return false;
-}
-
-bool TextExpression::printsTotalPages() const {
-    for (const auto& part : m_parts)
-        if (const auto* e = std::get_if<Expression>(&part); e && e->isTotalPages()) return true;
+        if (const auto* e = std::get_if<Expression>(&part); e && (e->*test)()) return true;
     return false;
 }
 

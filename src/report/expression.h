@@ -66,7 +66,6 @@ class Expression {
     static Expression parse(const QString& text, const ParseContext& context);
 
     QVariant evaluate(const EvalEnv& env) const;
-    bool usesTotalPages() const { return m_usesTotalPages; }
     // The expression is [TotalPages#] and nothing else.
     bool isTotalPages() const { return m_isTotalPages; }
     // It reads the total otherwise than by comparing it with [Page#] or printing it alone:
@@ -79,7 +78,6 @@ class Expression {
 
   private:
     std::shared_ptr<const Node> m_root;
-    bool m_usesTotalPages = false;
     bool m_isTotalPages = false;
     bool m_needsTotalPages = false;
     bool m_testsLastPage = false;
@@ -95,14 +93,14 @@ class TextExpression {
     // kLateTotalMark (report/prepared.h) and *late is set.
     QString evaluate(const EvalEnv& env, const QString& displayFormat,
                      bool* late = nullptr) const;
-    bool usesTotalPages() const;
-    bool needsTotalPages() const;
-    bool testsLastPage() const;
-    // Some part is [TotalPages#] alone.
-    bool printsTotalPages() const;
+    // Whether some part needsTotalPages(), testsLastPage(), or is [TotalPages#] alone.
+    bool needsTotalPages() const { return anyExpression(&Expression::needsTotalPages); }
+    bool testsLastPage() const { return anyExpression(&Expression::testsLastPage); }
+    bool printsTotalPages() const { return anyExpression(&Expression::isTotalPages); }
     bool isConstant() const;
 
   private:
+    bool anyExpression(bool (Expression::*test)() const) const;
     std::vector<std::variant<QString, Expression>> m_parts;
 };
 

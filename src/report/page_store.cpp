@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QHash>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cstring>
 #include <deque>
 
@@ -16,34 +17,30 @@
 
 namespace report {
 
+// Styles (report items without their own parts) in a hash table: equal styles agree on these.
+static size_t qHash(const DisplayItem& s, size_t seed = 0) {
+    return qHashMulti(seed, int(s.kind), s.font.family, s.font.sizePt, s.font.bold,
+                      int(s.hAlign), s.frame.any(), s.lineWidthMm, s.totalFormat);
+}
+
 namespace {
 
 // What items share: all of an item but its place, its text, its picture and its tick.
-struct Style {
-    DisplayItem::Kind kind = DisplayItem::Kind::Text;
-    Font font;
-    HAlign hAlign = HAlign::Left;
-    VAlign vAlign = VAlign::Top;
-    bool wordWrap = false;
-    Frame frame;
-    double lineWidthMm = 0.2;
-    QString barcodeType;
-    bool lateTotal = false;
-    QString totalFormat;
-    bool operator==(const Style&) const = default;
-};
-
-size_t qHash(const Style& s, size_t seed = 0) {
-    return qHashMulti(seed, int(s.kind), s.font.family, s.font.sizePt, s.font.bold,
-                      s.font.italic, s.font.underline, int(s.hAlign), int(s.vAlign), s.wordWrap,
-                      s.frame.left, s.frame.top, s.frame.right, s.frame.bottom,
-                      s.frame.widthMm, s.lineWidthMm, s.barcodeType, s.lateTotal,
-                      s.totalFormat);
+DisplayItem styleOf(DisplayItem d) {
+    d.rect = QRectF();
+    d.text.clear();
+    d.imageData.clear();
+    d.checked = false;
+    return d;
 }
 
-Style styleOf(const DisplayItem& d) {
-    return {d.kind,        d.font,        d.hAlign,    d.vAlign,    d.wordWrap,
-            d.frame,       d.lineWidthMm, d.barcodeType, d.lateTotal, d.totalFormat};
+// Puts a value in a table once; its place there.
+template <typename T>
+quint32 intern(std::vector<T>& table, QHash<T, quint32>& places, const T& value) {
+    const auto found = places.constFind(value);
+    if (found != places.constEnd()) return *found;
+    table.push_back(value);
+    return *places.insert(value, quint32(table.size() - 1));
 }
 
 template <typename T>
@@ -89,6 +86,11 @@ class PreparedReport::Store {
   public:
     int count() const { return int(m_pages.size()); }
     bool inFile() const { return m_file != nullptr; }
+    // Whether some item of the report is of the kind, without reading a page.
+    bool holds(DisplayItem::Kind kind) const {
+        return std::any_of(m_styles.begin(), m_styles.end(),
+                           [kind](const DisplayItem& s) { return s.kind == kind; });
+    }
     QSizeF size(int index) const { return m_pages.at(std::size_t(index)).sizeMm; }
 
     void add(const PreparedPage& page) {
@@ -117,18 +119,7 @@ class PreparedReport::Store {
             const quint32 style = in.take<quint32>();
             if (style >= m_styles.size())
                 throw ReportError(QStringLiteral("Hazırlanan raporun bir sayfası okunamadı."));
-            const Style& s = m_styles[style];
-            DisplayItem d;
-            d.kind = s.kind;
-            d.font = s.font;
-            d.hAlign = s.hAlign;
-            d.vAlign = s.vAlign;
-            d.wordWrap = s.wordWrap;
-            d.frame = s.frame;
-            d.lineWidthMm = s.lineWidthMm;
-            d.barcodeType = s.barcodeType;
-            d.lateTotal = s.lateTotal;
-            d.totalFormat = s.totalFormat;
+            DisplayItem d = m_styles[style];
             const double x = in.take<double>(), y = in.take<double>();
             const double w = in.take<double>(), h = in.take<double>();
             d.rect = QRectF(x, y, w, h);
@@ -155,7 +146,7 @@ class PreparedReport::Store {
         out.reserve(qsizetype(page.items.size()) * 80 + 4);
         put<quint32>(out, quint32(page.items.size()));
         for (const DisplayItem& d : page.items) {
-            put<quint32>(out, styleIndex(d));
+            put<quint32>(out, intern(m_styles, m_styleIndex, styleOf(d)));
             put<double>(out, d.rect.x());
             put<double>(out, d.rect.y());
             put<double>(out, d.rect.width());
@@ -163,7 +154,9 @@ class PreparedReport::Store {
             put<quint8>(out, d.checked ? 1 : 0);
             put<quint32>(out, quint32(d.text.size()));
             out.append(reinterpret_cast<const char*>(d.text.constData()), d.text.size() * 2);
-            put<qint32>(out, d.imageData.isEmpty() ? -1 : imageIndex(d.imageData));
+            put<qint32>(out, d.imageData.isEmpty()
+                                 ? -1
+                                 : qint32(intern(m_images, m_imageIndex, d.imageData)));
         }
         Entry& e = m_pages[index];
         e.length = out.size();
@@ -202,30 +195,11 @@ class PreparedReport::Store {
                 .arg(m_file->errorString()));
     }
 
-    quint32 styleIndex(const DisplayItem& d) {
-        const Style s = styleOf(d);
-        const auto found = m_styleIndex.constFind(s);
-        if (found != m_styleIndex.constEnd()) return *found;
-        m_styles.push_back(s);
-        const quint32 index = quint32(m_styles.size() - 1);
-        m_styleIndex.insert(s, index);
-        return index;
-    }
-
-    qint32 imageIndex(const QByteArray& image) {
-        const auto found = m_imageIndex.constFind(image);
-        if (found != m_imageIndex.constEnd()) return *found;
-        m_images.push_back(image);
-        const qint32 index = qint32(m_images.size() - 1);
-        m_imageIndex.insert(image, index);
-        return index;
-    }
-
     std::vector<Entry> m_pages;
-    std::vector<Style> m_styles;
-    QHash<Style, quint32> m_styleIndex;
+    std::vector<DisplayItem> m_styles;
+    QHash<DisplayItem, quint32> m_styleIndex;
     std::vector<QByteArray> m_images;
-    QHash<QByteArray, qint32> m_imageIndex;
+    QHash<QByteArray, quint32> m_imageIndex;
     QByteArray m_memory;
     std::unique_ptr<QTemporaryFile> m_file;
     mutable std::deque<std::pair<int, PreparedPage>> m_decoded;
@@ -297,6 +271,10 @@ void PreparedReport::clearPages() {
 
 bool PreparedReport::pagesInFile() const {
     return m_store->inFile();
+}
+
+bool PreparedReport::holds(DisplayItem::Kind kind) const {
+    return m_store->holds(kind);
 }
 
 void PreparedReport::setComplete(bool complete) {

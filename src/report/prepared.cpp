@@ -76,8 +76,7 @@ void paintFrame(QPainter& painter, const QRectF& r, const Frame& frame) {
 
 }  // namespace
 
-void PreparedReport::paintPage(int index, QPainter& painter) const {
-    const PreparedPage page = this->page(index);
+void PreparedReport::paint(const PreparedPage& page, QPainter& painter) {
     QPaintDevice* device = painter.device();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

@@ -38,6 +38,7 @@ struct DisplayItem {
     QString totalFormat;
     // Line: from the rect's top left to its bottom right (either may be the larger).
     QLineF line() const { return QLineF(rect.topLeft(), rect.bottomRight()); }
+    bool operator==(const DisplayItem&) const = default;
 };
 
 inline constexpr char16_t kLateTotalMark = 0xE000;
@@ -88,6 +89,8 @@ class PreparedReport {
     // Whether the pages went to a temporary file (one that has no name in the folder where
     // the system can make it so).
     bool pagesInFile() const;
+    // Whether some page draws an item of the kind (answered without reading the pages).
+    bool holds(DisplayItem::Kind kind) const;
 
     // Whether the layout has finished: until then more pages may come, and page totals laid
     // out early print as "…". A report built page by page (a file loaded, a test) is complete.
@@ -97,7 +100,9 @@ class PreparedReport {
     // Paints a page with its top left corner at the painter's origin, a millimetre being
     // what the painter's device takes for one (its logical resolution); a scale set on the
     // painter beforehand zooms.
-    void paintPage(int index, QPainter& painter) const;
+    void paintPage(int index, QPainter& painter) const { paint(page(index), painter); }
+    // The same for a page already taken out of its report.
+    static void paint(const PreparedPage& page, QPainter& painter);
     // Throws ReportError when the file cannot be written.
     void exportPdf(const QString& path) const;
 

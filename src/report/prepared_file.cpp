@@ -156,10 +156,7 @@ QByteArray PreparedReport::toFileData() const {
     w.setAutoFormattingIndent(1);
     w.writeStartDocument();
     w.writeStartElement(kRoot);
-    bool version2 = !m_outline.empty();
-    for (int p = 0; p < pageCount() && !version2; ++p)
-        for (const DisplayItem& d : page(p).items)
-            version2 = version2 || d.kind == DisplayItem::Kind::Barcode;
+    const bool version2 = !m_outline.empty() || holds(DisplayItem::Kind::Barcode);
     w.writeAttribute(QStringLiteral("format"), QString::number(version2 ? 2 : 1));
     QString title = m_title;
     title.removeIf([](QChar c) { return c.unicode() < 0x20; });

@@ -386,12 +386,10 @@ class Layout {
                         item.kind = DisplayItem::Kind::Barcode;
                         item.barcodeType = o.barcodeType;
                     }
-                    if (m_countingPass || o.kind == ObjectKind::Barcode) {
-                        item.text = co.text.evaluate(m_env, o.displayFormat);
-                    } else {
-                        item.text = co.text.evaluate(m_env, o.displayFormat, &item.lateTotal);
-                        if (item.lateTotal) item.totalFormat = o.displayFormat;
-                    }
+                    // A template laid out twice knows its total before it draws.
+                    item.text = co.text.evaluate(m_env, o.displayFormat,
+                                                 m_countingPass ? nullptr : &item.lateTotal);
+                    if (item.lateTotal) item.totalFormat = o.displayFormat;
                     if (o.stretch && o.kind == ObjectKind::Text) {
                         const double needed =
                             textgeometry::heightMm(item.text, o.font, o.width, o.wordWrap);
@@ -461,7 +459,7 @@ class Layout {
     }
 
     void startPage() {
-        m_sheet = PreparedPage();
+        m_sheet.items.clear();  // the page before went into the report; its room is reused
         m_sheet.sizeMm = page().sizeMm();
         m_env.page = ++m_sheets;
         resetAggregates(Reset::Page);
@@ -484,7 +482,6 @@ class Layout {
             m_y = y;
         }
         if (!m_counting) m_out->addPage(m_sheet);
-        m_sheet = PreparedPage();
         // Progress hook: the one place the layout reports a finished page (and may be stopped).
         if (m_report.progress() && !m_report.progress()(m_sheets))
             throw ReportError(Report::kCancelledMessage);

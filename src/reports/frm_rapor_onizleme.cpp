@@ -149,16 +149,16 @@ class PageView : public QWidget {
         painter.fillRect(rect(), palette().color(QPalette::Dark));
         const int page = m_owner.currentPage();
         if (page < 0) return;
-        const report::PreparedPage& p = m_owner.pages().page(page);
+        const report::PreparedPage p = m_owner.pages().page(page);
         const double s = m_owner.scale();
         painter.translate(kBorder, kBorder);
         painter.fillRect(QRectF(QPointF(0, 0), p.sizeMm * s), Qt::white);
         painter.save();
-        // paintPage takes a millimetre for what the device's logical resolution says; the
+        // paint() takes a millimetre for what the device's logical resolution says; the
         // zoom scales on top of that.
         const double zoom = s / (logicalDpiX() / kMmPerInch);
         painter.scale(zoom, zoom);
-        m_owner.pages().paintPage(page, painter);
+        report::PreparedReport::paint(p, painter);
         painter.restore();
         const int marked = m_owner.markedItem();
         if (marked >= 0) {

@@ -342,10 +342,12 @@ TEST(Report, PageTotalsAreRightWhetherLaidOutOnceOrTwice) {
             EXPECT_EQ(total(out.page(p)), QString::fromUtf8(c.perPage[p]))
                 << c.text << " page " << p + 1;
         // Before the total is known, a page shows a mark in its place, never a wrong number.
-        if (c.passes == 1 && QByteArray(c.text).contains("[TotalPages#]"))
-            EXPECT_TRUE(firstWhileGrowing.contains(QStringLiteral("…"))) << firstWhileGrowing.toStdString();
-        else if (c.passes == 2)
+        if (c.passes == 1 && QByteArray(c.text).contains("[TotalPages#]")) {
+            EXPECT_TRUE(firstWhileGrowing.contains(QStringLiteral("…")))
+                << firstWhileGrowing.toStdString();
+        } else if (c.passes == 2) {
             EXPECT_TRUE(firstWhileGrowing.isEmpty()) << "the counting pass shows no page";
+        }
     }
 }
 
